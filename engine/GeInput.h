@@ -1,0 +1,41 @@
+// Keyboard and mouse for the game: one snapshot of all keys per frame,
+// addressed by DirectInput key codes, and a pointer moved by the mouse's
+// relative motion and kept inside the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace kelvo {
+
+class GeInput {
+public:
+    explicit GeInput(Platform& platform) : platform_(platform) {}
+
+    int32_t lMouseSizeX = 16;
+    int32_t lMouseSizeY = 16;
+    int32_t lScreenResX = 640;
+    int32_t lScreenResY = 480;
+    int32_t MOUSE_SPEED = 2;
+
+    // Whether the key was down in the last snapshot; codes 0 to 211, any
+    // other code is a failure.
+    bool GetKeyState(int32_t lKey) const;
+    bool Init();
+    void CheckAllKeys();
+    void Done();
+    int32_t GetMouseX() const { return iMouseX_; }
+    void UpdateMouse();
+    int32_t GetMouseY() const { return iMouseY_; }
+    int32_t CheckMouseButtons();
+
+private:
+    Platform& platform_;
+    KeySnapshot keyState_{};
+    std::array<bool, 212> bKeys_{};
+    int16_t iMouseX_ = 0, iMouseY_ = 0;
+};
+
+}  // namespace kelvo

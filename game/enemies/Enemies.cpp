@@ -1,0 +1,8 @@
+// Enemy movement, drawing and firing.
+#include "game/frmKelvo.h"
+
+namespace kelvo {
+
+void frmKelvo::DrawEnemies() {}
+
+}  // namespace kelvo

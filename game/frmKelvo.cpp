@@ -1,0 +1,174 @@
+// The shell: the start-up question, the set-up, the main loop with its five
+// screens, the key dispatch, the frame pacing and the shutdown routine.
+#include "game/frmKelvo.h"
+
+#include <cstring>
+
+#include "platform/Numeric.h"
+
+namespace kelvo {
+
+frmKelvo::frmKelvo(Platform& p)
+    : platform(p),
+      sound(p),
+      pathShotFolder_(p.programFolder + "/"),
+      pathEShot_(p.programFolder + "/EShot.wav"),
+      pathSmallExplosion_(p.programFolder + "/SmallExplosion.wav"),
+      pathBigExplosion_(p.programFolder + "/BigExplosion.wav"),
+      pathHighScores_(p.programFolder + "/hscores.dat"),
+      workSprite_(std::make_shared<GeSprite>()) {}
+
+frmKelvo::~frmKelvo() = default;
+
+void frmKelvo::Run() {
+    const Answer answer = platform.messageBox.AskYesNoCancel(kQuestionTitle, kQuestionText);
+    if (answer == Answer::Cancel) throw EndProgram(0);
+    blnGameStarted = answer == Answer::No;
+    sound.InitSound();
+    oEngine = std::make_unique<Ge2DEngine>(platform);
+    oInput = std::make_unique<GeInput>(platform);
+    MainLoop();
+}
+
+void frmKelvo::SetUp() {
+    if (!oEngine) oEngine = std::make_unique<Ge2DEngine>(platform);
+    if (!oInput) oInput = std::make_unique<GeInput>(platform);
+    if (!oEngine->Init(640, 480, 16, true)) {
+        throw EndProgram(1, "cannot take the display at 640 x 480 in 16-bit colour");
+    }
+    if (!oInput->Init()) {
+        oEngine->Done();
+        throw EndProgram(1, "cannot acquire the keyboard and the mouse");
+    }
+    LoadSurfaces();
+    InitGameVals();
+    blnRunning = true;
+    // Seeded only now, so the first game after every start looks the same.
+    const float t = Timer();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    platform.random.Seed(bits);
+    oEngine->InitFPS();
+}
+
+void frmKelvo::MainLoop() {
+    try {
+        SetUp();
+        while (blnRunning) {
+            RunPass();
+            if (!platform.display.PumpEvents()) throw EndProgram(0);
+        }
+    } catch (const GameFailure& failure) {
+        failure_ = failure.what();
+    }
+    ErrorHandler();
+}
+
+void frmKelvo::RunPass() {
+    oInput->CheckAllKeys();
+    // The screen is chosen once; a handler that changes a flag changes the
+    // screen from the next pass on.
+    if (!blnGameStarted) {
+        const bool highScores = blnHighScoreScreen;
+        oEngine->Clear(0);
+        CheckKeys();
+        DrawExplosions();
+        if (highScores) {
+            DrawHighScore();
+        } else {
+            DrawStartScreen();
+        }
+        DrawPointer();
+        oEngine->Flip();
+    } else if (blnPaused) {
+        oEngine->Clear(0);
+        CheckKeys();
+        DrawMenu();
+        ResetStartTimes();
+        oEngine->Flip();
+    } else if (blnInputHighScore) {
+        oEngine->Clear(0);
+        CheckKeys();
+        DrawInputHighScore();
+        oEngine->Flip();
+    } else if (blnGameOver) {
+        oEngine->Clear(0);
+        CheckKeys();
+        DrawExplosions();
+        DrawGameOver();
+        oEngine->Flip();
+    } else {
+        CheckNewLevel();
+        CheckFire();
+        CheckKeys();
+        CheckReload();
+        oEngine->Clear(0);
+        MoveAndDrawStars();
+        DrawMyShipGridLines();
+        DoSpecial();
+        DrawEnemies();
+        DrawPlayerBullets();
+        DrawPowerUp();
+        DrawMyShip();
+        DrawEnemyBullets();
+        DrawExplosions();
+        DrawBottomStuff();
+        DrawText();
+        oEngine->Flip();
+        CheckDelay();
+    }
+}
+
+void frmKelvo::CheckKeys() {
+    if (oInput->GetKeyState(dik::ESCAPE)) blnRunning = false;
+    if (!blnGameStarted) {
+        if (blnHighScoreScreen) {
+            CheckKeysHighScoreScreen();
+        } else {
+            CheckKeysStartScreen();
+        }
+    } else if (blnPaused) {
+        CheckKeysPaused();
+    } else if (blnInputHighScore) {
+        CheckKeysInputHighScore();
+    } else if (blnGameOver) {
+        CheckKeysGameOver();
+    } else {
+        CheckKeysDuringGame();
+    }
+}
+
+void frmKelvo::ErrorHandler() {
+    // Every step runs even if an earlier one fails.
+    static const char* const kSurfaces[] = {"MyShip", "Border", "StatusBars", "SExplosion", "EBullets", "BExplosion"};
+    for (const char* name : kSurfaces) {
+        try {
+            if (oEngine) oEngine->KillSurface(name);
+        } catch (...) {
+        }
+    }
+    try {
+        if (oEngine) oEngine->Done();
+    } catch (...) {
+    }
+    try {
+        if (oInput) oInput->Done();
+    } catch (...) {
+    }
+    throw EndProgram(failure_.empty() ? 0 : 1, failure_);
+}
+
+void frmKelvo::CheckDelay() { platform.clock.Sleep(NearestI32(g.sngGameDelay, "game delay")); }
+
+void frmKelvo::SelectFont() {
+    if (!oEngine || !oEngine->oBackBuffer) throw GameFailure("font selection without a display");
+    oEngine->oBackBuffer->SetFont(oFont);
+}
+
+GeSprite& frmKelvo::WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh) {
+    Ge2DEngine::CreateSpriteInto(*workSprite_, surface, lx, ly, lw, lh);
+    oSprite = workSprite_;
+    return *workSprite_;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,155 @@
+// The game object: the shell (start-up, the main loop, the key dispatch, the
+// frame pacing and the shutdown) and, spread over the folders of game/, every
+// game procedure, working on the shared variables in `g`.
+//
+// The per-pass procedures are virtual so that a test can record the order in
+// which the loop calls them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Ge2DEngine.h"
+#include "engine/GeInput.h"
+#include "game/GeGlobal.h"
+#include "game/SpriteCollection.h"
+#include "platform/Font.h"
+#include "platform/Platform.h"
+#include "sound/SoundModule.h"
+
+namespace kelvo {
+
+// DirectInput key codes the game reads.
+namespace dik {
+constexpr int32_t ESCAPE = 1, KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6, BACK = 14, RETURN = 28,
+                  SPACE = 57, UP = 200, LEFT = 203, RIGHT = 205, DOWN = 208;
+}
+
+class frmKelvo {
+public:
+    static constexpr const char* kQuestionTitle = "Kelvo";
+    static constexpr const char* kQuestionText =
+        "Start with beginning screen?  If the game doesn't run with the beginning screen, run it without it.  "
+        "I'll fix the problems later, but for now you can only see the high score if you can use the beginning "
+        "screen.";
+
+    explicit frmKelvo(Platform& platform);
+    virtual ~frmKelvo();
+
+    // The window's load handler: the question, sound, engine, input and the
+    // main loop. Ends only by throwing EndProgram.
+    void Run();
+
+    // --- shell (game/frmKelvo.cpp) ---
+    void MainLoop();
+    // One pass of the loop, without the message pump.
+    virtual void RunPass();
+    virtual void CheckKeys();
+    // Shuts down and ends the program (throws EndProgram).
+    [[noreturn]] void ErrorHandler();
+    virtual void CheckDelay();
+    // The set-up of MainLoop up to the loop itself, for tests that then step
+    // passes: display, input, surfaces, the first game, the seed, InitFPS.
+    void SetUp();
+
+    // --- assets and high scores (game/screens/Assets.cpp, HighScores.cpp) ---
+    virtual void LoadSurfaces();
+    virtual void LoadHighScores();
+    virtual void SaveHighScores();
+
+    // --- levels (game/levels/) ---
+    virtual void InitGameVals();
+    virtual void NewLevel(int32_t lngLevel);
+    virtual void CheckNewLevel();
+
+    // --- player (game/player/) ---
+    virtual void CheckKeysDuringGame();
+    virtual void DrawMyShipGridLines();
+    virtual void DrawMyShip();
+    virtual void SetPlayerImage(int16_t Num);
+    virtual void CheckFire();
+    virtual void CheckReload();
+    virtual void DrawPlayerBullets();
+    // Places the power-up, if the roll gives one, at enemy j's centre.
+    virtual void AddRandomPowerUp(int32_t j);
+    virtual void DrawPowerUp();
+    virtual void BeginSpecial(int16_t Index, float sngSecondsLength);
+    virtual void EndSpecial();
+    virtual void DoSpecial();
+
+    // --- enemies (game/enemies/) ---
+    virtual void DrawEnemies();
+    virtual void DrawEnemyBullets();
+    virtual void DrawExplosions();
+
+    // --- background and status (game/hud/) ---
+    virtual void MoveAndDrawStars();
+    virtual void DrawBottomStuff();
+    virtual void DrawText();
+
+    // --- screens (game/screens/) ---
+    virtual void DrawStartScreen();
+    virtual void CheckKeysStartScreen();
+    virtual void DrawPointer();
+    virtual void DrawHighScore();
+    virtual void CheckKeysHighScoreScreen();
+    // The click explosion of the start and high-score screens.
+    virtual void ClickExplosion(int32_t x, int32_t y);
+    virtual void DrawMenu();
+    virtual void CheckKeysPaused();
+    virtual void ResetStartTimes();
+    virtual void CheckKeysInputHighScore();
+    virtual void DrawInputHighScore();
+    virtual void CheckKeysGameOver();
+    virtual void DrawGameOver();
+    // The rank a new entry of lngScore takes in the table, 1 to 11.
+    int32_t RankSearch() const;
+
+    // --- state ---
+    Platform& platform;
+    GeGlobal g;
+    std::unique_ptr<Ge2DEngine> oEngine;
+    std::unique_ptr<GeInput> oInput;
+    SoundModule sound;
+    SpriteCollection cPlayerBullets;
+    SpriteCollection cEnemyBullets;
+    SpriteCollection cPowerUps;
+    FontDesc oFont;
+    std::shared_ptr<GeSprite> oPlayer;
+    // The sprite the running procedure has just made.
+    std::shared_ptr<GeSprite> oSprite;
+    int32_t lngNextLevelTime = 0;
+    bool blnLevelCleared = false;
+    tEnemy NewEnemy;
+    bool blnRunning = false;
+    bool blnGameStarted = false;
+    bool blnHighScoreScreen = false;
+    bool blnPaused = false;
+    bool blnInputHighScore = false;
+    bool blnGameOver = false;
+    float sngGameOverStart = 0;
+
+protected:
+    // The clock in seconds since midnight and the uniform generator.
+    float Timer() const { return platform.clock.Timer(); }
+    float Rnd() const { return platform.random.Next(); }
+    // The program's folder followed by a file name such as "/EShot.wav".
+    std::string InFolder(const char* name) const { return platform.programFolder + name; }
+    // Plays a wave file of the program's folder; the paths are made once.
+    void PlayWave(const std::string& path) { sound.PlaySound(path, false); }
+    // Selects oFont on the back buffer.
+    void SelectFont();
+    // The reusable work sprite: filled as a new sprite would be and made
+    // oSprite. Never add it to a collection; bullets come from Spawn.
+    GeSprite& WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh);
+
+    const std::string pathShotFolder_;  // folder + "/"
+    const std::string pathEShot_, pathSmallExplosion_, pathBigExplosion_, pathHighScores_;
+
+private:
+    std::shared_ptr<GeSprite> workSprite_;
+    std::string failure_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,10 @@
+// Firing and reloading.
+#include "game/frmKelvo.h"
+
+namespace kelvo {
+
+void frmKelvo::CheckFire() {}
+
+void frmKelvo::CheckReload() {}
+
+}  // namespace kelvo

@@ -1,0 +1,10 @@
+// The game-over screen.
+#include "game/frmKelvo.h"
+
+namespace kelvo {
+
+void frmKelvo::CheckKeysGameOver() {}
+
+void frmKelvo::DrawGameOver() {}
+
+}  // namespace kelvo

@@ -1,0 +1,18 @@
+// The sound device: 22050 Hz, 16-bit, stereo. Every Play starts the wave file
+// from its beginning, over whatever plays already.
+#pragma once
+
+#include <string>
+
+namespace kelvo {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual bool Open() = 0;
+    // Throws GameFailure naming the file when it is missing or unreadable.
+    virtual void Play(const std::string& path, bool looping) = 0;
+    virtual void Close() = 0;
+};
+
+}  // namespace kelvo

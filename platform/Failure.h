@@ -1,0 +1,30 @@
+// Failures that end the game. A platform call that fails, an arithmetic
+// overflow or an index out of range throws GameFailure up to the main loop;
+// ending the program at once throws EndProgram up to main.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelvo {
+
+class GameFailure : public std::runtime_error {
+public:
+    explicit GameFailure(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Not an error: unwinds everything so that no game code runs afterwards.
+// It carries the exit status and, after a failure, the one line that says
+// what failed.
+class EndProgram {
+public:
+    explicit EndProgram(int status = 0, std::string message = {}) : status_(status), message_(std::move(message)) {}
+    int Status() const { return status_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    int status_;
+    std::string message_;
+};
+
+}  // namespace kelvo

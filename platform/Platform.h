@@ -1,0 +1,32 @@
+// Everything the game and the engine read from or send to the machine,
+// bundled so that one object can be handed down. Only app/, tests, tools and
+// benchmarks pick a back end.
+#pragma once
+
+#include <string>
+
+#include "platform/AudioDevice.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/Input.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+
+namespace kelvo {
+
+struct Platform {
+    Display& display;
+    Keyboard& keyboard;
+    Mouse& mouse;
+    AudioDevice& audio;
+    Clock& clock;
+    Random& random;
+    MessageBox& messageBox;
+    // The folder that holds the program, its bitmaps, waves and high scores.
+    std::string programFolder;
+};
+
+// The folder of the running executable, from /proc/self/exe.
+std::string ExecutableFolder();
+
+}  // namespace kelvo

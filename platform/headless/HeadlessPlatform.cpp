@@ -1,0 +1,105 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Failure.h"
+
+namespace kelvo::headless {
+
+bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
+    if (failOpen || bpp != 16) return false;
+    back_ = std::make_unique<Surface>(w, h);
+    last_ = std::make_unique<Surface>(w, h);
+    openedBpp = bpp;
+    return true;
+}
+
+Surface& HeadlessDisplay::BackBuffer() {
+    if (!back_) throw GameFailure("the display is not open");
+    return *back_;
+}
+
+void HeadlessDisplay::Flip() {
+    if (!back_) throw GameFailure("flip without a display");
+    if (failFlip) throw GameFailure("flip failed: the display surfaces were lost");
+    last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
+    ++frames;
+}
+
+void HeadlessDisplay::Close() { back_.reset(); }
+
+bool HeadlessDisplay::PumpEvents() {
+    ++pumps;
+    return !closeRequested;
+}
+
+void HeadlessKeyboard::ReadState(KeySnapshot& out) {
+    if (failRead || !acquired) throw GameFailure("keyboard read failed");
+    ++reads;
+    out = keys;
+}
+
+MouseState HeadlessMouse::ReadState() {
+    if (!acquired) throw GameFailure("mouse read failed: the mouse is not acquired");
+    MouseState s;
+    s.dx = pendingX;
+    s.dy = pendingY;
+    pendingX = pendingY = 0;
+    s.buttons[0] = down[0] ? 0x80 : 0;
+    s.buttons[1] = down[1] ? 0x80 : 0;
+    return s;
+}
+
+bool HeadlessMouse::AsyncButton(MouseButton b) {
+    const int i = b == MouseButton::Left ? 0 : 1;
+    const bool answer = down[i] || pressedSinceQuery[i];
+    pressedSinceQuery[i] = false;
+    return answer;
+}
+
+void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
+    const int i = b == MouseButton::Left ? 0 : 1;
+    if (isDown && !down[i]) pressedSinceQuery[i] = true;
+    down[i] = isDown;
+}
+
+void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
+    if (!opened) throw GameFailure("no sound device for " + path);
+    if (requireFiles && !std::filesystem::is_regular_file(path)) throw GameFailure("cannot open wave file " + path);
+    played.push_back(path);
+}
+
+void HeadlessClock::Sleep(int32_t ms) {
+    sleeps.push_back(ms);
+    if (sleepAdvances) Advance(ms / 1000.0);
+}
+
+void HeadlessClock::Advance(double s) {
+    seconds = static_cast<float>(seconds + s);
+    ticks = static_cast<int32_t>(ticks + std::llround(s * 1000.0));
+}
+
+float ScriptedRandom::Next() {
+    ++draws;
+    if (!queued.empty()) {
+        const float v = queued.front();
+        queued.pop_front();
+        return v;
+    }
+    return fallback_.Next();
+}
+
+Answer HeadlessMessageBox::AskYesNoCancel(const std::string& title, const std::string& text) {
+    shown.push_back(title + "|" + text);
+    return answer;
+}
+
+void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& text) {
+    shown.push_back(title + "|" + text);
+}
+
+HeadlessPlatform::HeadlessPlatform(std::string folder)
+    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, std::move(folder)} {}
+
+}  // namespace kelvo::headless

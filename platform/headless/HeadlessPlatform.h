@@ -1,0 +1,144 @@
+// The test back end: a display in memory, keys and mouse the test sets, a
+// clock the test sets, a log of sounds and scripted answers. Its surfaces are
+// the shared Surface, so tests read real pixels.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace kelvo::headless {
+
+class HeadlessDisplay : public Display {
+public:
+    bool Open(int32_t w, int32_t h, int32_t bpp) override;
+    bool IsOpen() const override { return back_ != nullptr; }
+    Surface& BackBuffer() override;
+    void Flip() override;
+    void Close() override;
+    bool PumpEvents() override;
+
+    bool failOpen = false;     // Open answers false
+    bool failFlip = false;     // Flip throws, as when the display is lost
+    bool closeRequested = false;
+    int64_t frames = 0;        // flips so far
+    int64_t pumps = 0;
+    int32_t openedBpp = 0;
+    // The last picture shown (a copy of the back buffer at the last Flip).
+    const Surface* LastFrame() const { return last_.get(); }
+
+private:
+    std::unique_ptr<Surface> back_, last_;
+};
+
+class HeadlessKeyboard : public Keyboard {
+public:
+    bool Acquire() override { acquired = !failAcquire; return acquired; }
+    void ReadState(KeySnapshot& out) override;
+    void Unacquire() override { acquired = false; }
+
+    void Press(int code) { keys[static_cast<size_t>(code)] = 0x80; }
+    void Release(int code) { keys[static_cast<size_t>(code)] = 0; }
+    void ReleaseAll() { keys.fill(0); }
+
+    KeySnapshot keys{};
+    bool failAcquire = false;
+    bool failRead = false;
+    bool acquired = false;
+    int64_t reads = 0;
+};
+
+class HeadlessMouse : public Mouse {
+public:
+    bool Acquire() override { acquired = !failAcquire; ++acquisitions; return acquired; }
+    MouseState ReadState() override;
+    bool AsyncButton(MouseButton b) override;
+    void Unacquire() override { acquired = false; }
+
+    void Move(int32_t dx, int32_t dy) { pendingX += dx; pendingY += dy; }
+    void SetButton(MouseButton b, bool down);
+
+    int32_t pendingX = 0, pendingY = 0;
+    bool down[2] = {false, false};
+    bool pressedSinceQuery[2] = {false, false};
+    bool failAcquire = false;
+    bool acquired = false;
+    int64_t acquisitions = 0;
+};
+
+class HeadlessAudio : public AudioDevice {
+public:
+    bool Open() override { opened = !failOpen; return opened; }
+    // Logs the path; a file that does not exist fails as on the real device
+    // unless requireFiles is off.
+    void Play(const std::string& path, bool looping) override;
+    void Close() override { opened = false; }
+
+    std::vector<std::string> played;
+    bool failOpen = false;
+    bool opened = false;
+    bool requireFiles = true;
+};
+
+class HeadlessClock : public Clock {
+public:
+    float Timer() override { return seconds; }
+    int32_t TickCount() override { return ticks; }
+    void Sleep(int32_t ms) override;
+
+    // Moves both clocks forward together.
+    void Advance(double s);
+    void Set(float s) { seconds = s; }
+
+    float seconds = 0;
+    int32_t ticks = 0;
+    bool sleepAdvances = false;  // a sleep moves the clocks by its length
+    std::vector<int32_t> sleeps;
+};
+
+// Chosen values first, then the default generator.
+class ScriptedRandom : public Random {
+public:
+    float Next() override;
+    void Seed(uint64_t seed) override { seeds.push_back(seed); fallback_.Seed(seed); }
+    void Queue(std::initializer_list<float> values) { queued.insert(queued.end(), values); }
+
+    std::deque<float> queued;
+    std::vector<uint64_t> seeds;
+    int64_t draws = 0;
+
+private:
+    DefaultRandom fallback_;
+};
+
+class HeadlessMessageBox : public MessageBox {
+public:
+    Answer AskYesNoCancel(const std::string& title, const std::string& text) override;
+    void ShowOk(const std::string& title, const std::string& text) override;
+
+    Answer answer = Answer::Yes;
+    std::vector<std::string> shown;  // "title|text" of every box, in order
+};
+
+// All of the above in one object.
+class HeadlessPlatform {
+public:
+    explicit HeadlessPlatform(std::string folder = ExecutableFolder());
+    Platform& Get() { return platform_; }
+
+    HeadlessDisplay display;
+    HeadlessKeyboard keyboard;
+    HeadlessMouse mouse;
+    HeadlessAudio audio;
+    HeadlessClock clock;
+    ScriptedRandom random;
+    HeadlessMessageBox messageBox;
+
+private:
+    Platform platform_;
+};
+
+}  // namespace kelvo::headless

@@ -1,0 +1,30 @@
+// The real back end: an SDL2 window, keyboard, mouse, audio through
+// SDL2_mixer, message boxes, and the clocks and sleep of the machine.
+#pragma once
+
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace kelvo::sdl {
+
+struct SdlOptions {
+    bool windowed = false;      // start in a 640 x 480 window instead of full screen
+    bool integerScale = false;  // scale the picture by whole multiples only
+};
+
+class SdlPlatform {
+public:
+    explicit SdlPlatform(SdlOptions options = {});
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    Platform& Get();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvo::sdl

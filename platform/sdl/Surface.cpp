@@ -1,0 +1,285 @@
+// Surface pixels live in an SDL_Surface in RGB565, so SDL loads and converts
+// the bitmaps, and both back ends (the headless one included, since SDL
+// surfaces need no video subsystem) draw on the very same pixels. The copy
+// loops are our own: on small keyed sprites a plain loop beats SDL's
+// general blitter.
+#include "platform/Surface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Color.h"
+#include "platform/Failure.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int32_t kMaxSide = 16384;
+
+bool Inside(const Rect& r, int32_t w, int32_t h) {
+    return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
+}
+
+uint32_t ReadLe32(const unsigned char* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// SDL trusts the header's dimensions; check them and the file's length first
+// so a damaged file cannot make it allocate absurd amounts.
+bool CheckBitmapHeader(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open bitmap " + path;
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const auto length = static_cast<int64_t>(in.tellg());
+    in.seekg(0);
+    unsigned char h[54] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (in.gcount() < 30 || h[0] != 'B' || h[1] != 'M') {
+        *error = "not a bitmap: " + path;
+        return false;
+    }
+    const uint32_t headerSize = ReadLe32(h + 14);
+    int64_t w = 0, hgt = 0, bpp = 0, compression = 0;
+    if (headerSize == 12) {
+        w = h[18] | (h[19] << 8);
+        hgt = h[20] | (h[21] << 8);
+        bpp = h[24] | (h[25] << 8);
+    } else if (headerSize >= 40 && in.gcount() >= 54) {
+        w = static_cast<int32_t>(ReadLe32(h + 18));
+        hgt = static_cast<int32_t>(ReadLe32(h + 22));
+        bpp = h[28] | (h[29] << 8);
+        compression = ReadLe32(h + 30);
+    } else {
+        *error = "damaged bitmap header: " + path;
+        return false;
+    }
+    if (hgt < 0) hgt = -hgt;
+    if (w <= 0 || hgt <= 0 || w > kMaxSide || hgt > kMaxSide) {
+        *error = "bitmap of absurd size " + std::to_string(w) + " x " + std::to_string(hgt) + ": " + path;
+        return false;
+    }
+    if (compression == 0 && bpp > 0) {
+        const int64_t rowBytes = ((w * bpp + 31) / 32) * 4;
+        const uint32_t dataOffset = ReadLe32(h + 10);
+        if (dataOffset + rowBytes * hgt > length) {
+            *error = "truncated bitmap: " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Surface::Surface(int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        throw GameFailure("surface of absurd size " + std::to_string(w) + " x " + std::to_string(h));
+    }
+    sdl_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
+    if (!sdl_) throw GameFailure(std::string("cannot create surface: ") + SDL_GetError());
+    width_ = w;
+    height_ = h;
+    SDL_FillRect(sdl_, nullptr, 0);
+}
+
+Surface::Surface(SDL_Surface* adopted) : sdl_(adopted), width_(adopted->w), height_(adopted->h) {}
+
+Surface::~Surface() {
+    if (sdl_) SDL_FreeSurface(sdl_);
+}
+
+std::unique_ptr<Surface> Surface::LoadBitmap(const std::string& path, int32_t w, int32_t h, std::string* error) {
+    std::string local;
+    if (!error) error = &local;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        *error = "surface of absurd size " + std::to_string(w) + " x " + std::to_string(h) + " for " + path;
+        return nullptr;
+    }
+    if (!CheckBitmapHeader(path, error)) return nullptr;
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) {
+        *error = "cannot read bitmap " + path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        *error = "cannot convert bitmap " + path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    if (converted->w == w && converted->h == h) return std::unique_ptr<Surface>(new Surface(converted));
+    // A file of another size is scaled to the surface's size.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
+    if (!scaled) {
+        SDL_FreeSurface(converted);
+        *error = std::string("cannot create surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto result = std::unique_ptr<Surface>(new Surface(scaled));
+    Surface source(converted);
+    result->BltKeyedOrOpaque(Rect{0, 0, w, h}, source, Rect{0, 0, source.width_, source.height_}, false);
+    return result;
+}
+
+uint16_t* Surface::Row(int32_t y) {
+    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(sdl_->pixels) + static_cast<ptrdiff_t>(y) * sdl_->pitch);
+}
+
+const uint16_t* Surface::Row(int32_t y) const {
+    return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(sdl_->pixels) +
+                                             static_cast<ptrdiff_t>(y) * sdl_->pitch);
+}
+
+uint16_t Surface::Pixel(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return Row(y)[x];
+}
+
+void Surface::SetPixel(int32_t x, int32_t y, uint16_t p) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(y)[x] = p;
+}
+
+void Surface::BltColorFill(const Rect& r, uint16_t pixel) {
+    const int32_t x1 = std::max(r.left, 0), x2 = std::min(r.right, width_);
+    const int32_t y1 = std::max(r.top, 0), y2 = std::min(r.bottom, height_);
+    if (x1 >= x2) return;
+    for (int32_t y = y1; y < y2; ++y) std::fill(Row(y) + x1, Row(y) + x2, pixel);
+}
+
+bool Surface::BltKeyed(const Rect& dst, const Surface& src, const Rect& srcRect) {
+    return BltKeyedOrOpaque(dst, src, srcRect, true);
+}
+
+bool Surface::BltKeyedOrOpaque(const Rect& dst, const Surface& src, const Rect& s, bool keyed) {
+    if (dst.Empty() || s.Empty()) return false;
+    if (!Inside(dst, width_, height_) || !Inside(s, src.width_, src.height_)) return false;
+    const uint16_t key = src.colorKey_;
+    const int32_t dw = dst.Width(), dh = dst.Height(), sw = s.Width(), sh = s.Height();
+    if (dw == sw && dh == sh) {
+        for (int32_t y = 0; y < dh; ++y) {
+            const uint16_t* __restrict in = src.Row(s.top + y) + s.left;
+            uint16_t* __restrict out = Row(dst.top + y) + dst.left;
+            if (keyed) {
+                for (int32_t x = 0; x < dw; ++x) out[x] = in[x] == key ? out[x] : in[x];
+            } else {
+                std::copy(in, in + dw, out);
+            }
+        }
+        return true;
+    }
+    // Nearest pixel: destination column dx reads source column dx * sw / dw.
+    for (int32_t y = 0; y < dh; ++y) {
+        const uint16_t* in = src.Row(s.top + static_cast<int32_t>(int64_t{y} * sh / dh)) + s.left;
+        uint16_t* out = Row(dst.top + y) + dst.left;
+        for (int32_t x = 0; x < dw; ++x) {
+            const uint16_t p = in[int64_t{x} * sw / dw];
+            if (!keyed || p != key) out[x] = p;
+        }
+    }
+    return true;
+}
+
+bool Surface::BltFast(int32_t x, int32_t y, const Surface& src, const Rect& s) {
+    if (s.Empty() || !Inside(s, src.width_, src.height_)) return false;
+    Rect from = s;
+    int32_t px = x, py = y;
+    if (px < 0) { from.left -= px; px = 0; }
+    if (py < 0) { from.top -= py; py = 0; }
+    from.right = std::min(from.right, from.left + (width_ - px));
+    from.bottom = std::min(from.bottom, from.top + (height_ - py));
+    if (from.Empty()) return true;
+    for (int32_t row = 0; row < from.Height(); ++row) {
+        const uint16_t* in = src.Row(from.top + row) + from.left;
+        std::copy(in, in + from.Width(), Row(py + row) + px);
+    }
+    return true;
+}
+
+void Surface::HLine(int32_t x1, int32_t x2, int32_t y, uint16_t p) {
+    if (y < 0 || y >= height_) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, width_);
+    if (x1 < x2) std::fill(Row(y) + x1, Row(y) + x2, p);
+}
+
+void Surface::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    const uint16_t fore = PackRgb565(fore_);
+    if (fillStyle_ == 0) {
+        BltColorFill(Rect{x1, y1, x2, y2}, PackRgb565(fill_));
+    }
+    HLine(x1, x2, y1, fore);
+    HLine(x1, x2, y2 - 1, fore);
+    for (int32_t y = y1 + 1; y < y2 - 1; ++y) {
+        SetPixel(x1, y, fore);
+        SetPixel(x2 - 1, y, fore);
+    }
+}
+
+void Surface::DrawCircle(int32_t cx, int32_t cy, int32_t r) {
+    if (r <= 0) return;
+    // The pixels of the box x - r .. x + r whose centres lie inside the
+    // circle; the outline is the ones with a 4-neighbour outside.
+    auto span = [&](int32_t py, int32_t* a, int32_t* b) {
+        if (py < cy - r || py >= cy + r) return false;
+        const double dy = py + 0.5 - cy;
+        const double rest = double(r) * r - dy * dy;
+        if (rest < 0) return false;
+        const double hw = std::sqrt(rest);
+        *a = static_cast<int32_t>(std::ceil(cx - hw - 0.5));
+        *b = static_cast<int32_t>(std::floor(cx + hw - 0.5));
+        *a = std::max(*a, cx - r);
+        *b = std::min(*b, cx + r - 1);
+        return *a <= *b;
+    };
+    const uint16_t fore = PackRgb565(fore_), fill = PackRgb565(fill_);
+    for (int32_t py = cy - r; py < cy + r; ++py) {
+        int32_t a, b;
+        if (!span(py, &a, &b)) continue;
+        int32_t ua = 0, ub = -1, da = 0, db = -1;
+        const bool up = span(py - 1, &ua, &ub), down = span(py + 1, &da, &db);
+        int32_t ia = a + 1, ib = b - 1;
+        if (up) { ia = std::max(ia, ua); ib = std::min(ib, ub); } else { ib = ia - 1; }
+        if (down) { ia = std::max(ia, da); ib = std::min(ib, db); } else { ib = ia - 1; }
+        if (ia <= ib) {
+            if (fillStyle_ == 0) HLine(ia, ib + 1, py, fill);
+            HLine(a, ia, py, fore);
+            HLine(ib + 1, b + 1, py, fore);
+        } else {
+            HLine(a, b + 1, py, fore);
+        }
+    }
+}
+
+void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const uint16_t fore = PackRgb565(fore_);
+    const int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+    const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
+    int64_t x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(static_cast<int32_t>(y))[x] = fore;
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
+void Surface::DrawText(int32_t x, int32_t y, const std::string& text) {
+    if (text.empty()) return;
+    text::Draw(*this, x, y, text, font_, fore_, fontTransparent_);
+}
+
+}  // namespace kelvo

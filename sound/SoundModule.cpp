@@ -1,0 +1,20 @@
+#include "sound/SoundModule.h"
+
+#include "platform/Numeric.h"
+
+namespace kelvo {
+
+void SoundModule::InitSound() {
+    if (!platform_.audio.Open()) {
+        platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
+        throw EndProgram(1);
+    }
+}
+
+void SoundModule::PlaySound(const std::string& file, bool looping) {
+    sSoundFile = file;
+    lBufferCount = Add32(lBufferCount, 1, "sound buffer count");
+    platform_.audio.Play(sSoundFile, looping);
+}
+
+}  // namespace kelvo

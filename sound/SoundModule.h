@@ -1,0 +1,31 @@
+// Sound effects: every effect is one PlaySound of a wave file, started at
+// once over whatever plays already.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace kelvo {
+
+class SoundModule {
+public:
+    explicit SoundModule(Platform& platform) : platform_(platform) {}
+
+    // Opens the sound device; without one, shows the message and ends the
+    // program.
+    void InitSound();
+    // Throws GameFailure naming the file when it cannot be played.
+    void PlaySound(const std::string& file, bool looping);
+
+    int32_t lBufferCount = 0;
+    std::string sSoundFile;
+
+    static constexpr const char* kNoDeviceMessage = "Unable to Continue, Error creating Directsound object.";
+
+private:
+    Platform& platform_;
+};
+
+}  // namespace kelvo
