@@ -8,6 +8,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Failure.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
