@@ -34,7 +34,7 @@ TEST_F(HighScoreFile, WritesTheExactFormatAndReadsItBack) {
     for (int i = 1; i <= 10; ++i) game.g.HighScores(i) = rows[i - 1];
     game.SaveHighScores();
     const std::string text = test::ReadFile(Path());
-    EXPECT_EQ(text.substr(0, 30), "4500,\"ACE\"\r\n4000,\"\"\r\n3000,\"  ");
+    EXPECT_EQ(text.rfind("4500,\"ACE\"\r\n4000,\"\"\r\n3000,\"  SPACED  \"\r\n2000,\"B\"\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\n-100,\"E\"\r\n-2147483648,\" \"\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 20), "-2147483648,\"LAST\"\r\n");
 
