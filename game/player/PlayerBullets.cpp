@@ -1,8 +1,64 @@
 // The player's bullets and their hits.
+#include <cmath>
+
+#include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::DrawPlayerBullets() {}
+void frmKelvo::DrawPlayerBullets() {
+    cPlayerBullets.ForEach([this](GeSprite& b) {
+        b.lx = NearestI32(b.lSpeedX + static_cast<double>(b.lx), "bullet x");
+        b.ly = NearestI32(b.lSpeedY + static_cast<double>(b.ly), "bullet y");
+        if (int64_t{b.lx} + b.lWidth < 0 || b.lx > 640 || b.ly > 480 || int64_t{b.ly} + b.lHeight < 0) return false;
+
+        bool flying = true;
+        const int32_t rb = NearestI32(b.lWidth / 2.0);
+        // The centre is taken once: a laser that pierces several enemies in
+        // one frame is tested against where it was before the first hit.
+        const int32_t bx = NearestI32(b.lWidth / 2.0 + b.lx);
+        const int32_t by = NearestI32(b.lHeight / 2.0 + b.ly);
+        for (int32_t j = 1; j <= g.Enemies.UBound() && flying; ++j) {
+            tEnemy& e = g.Enemies(j);
+            if (!e.blnAlive) continue;
+            const tEnemyKind& kind = g.EnemyKinds(e.intKind);
+            const int32_t re = NearestI32(kind.intWidth / 2.0);
+            const int32_t ex = NearestI32(e.sngX, "enemy x");
+            const int32_t ey = NearestI32(e.sngY, "enemy y");
+            const double dx = static_cast<double>(ex) - bx, dy = static_cast<double>(ey) - by;
+            if (!(std::sqrt(dy * dy + dx * dx) <= static_cast<double>(rb) + re)) continue;
+
+            if (b.i == 3) {
+                // The laser is not spent: it goes on from the enemy's top edge.
+                b.ly = NearestI32(e.sngY - kind.intHeight / 2.0 - b.lHeight, "laser y");
+            } else {
+                flying = false;
+            }
+            e.sngHitPoints = e.sngHitPoints - g.Weapons(b.i).sngDamage;
+            if (e.sngHitPoints >= 0) {
+                g.lngScore = Add32(g.lngScore, kind.lngHitScore, "score");
+            } else {
+                e.blnAlive = false;
+                g.lngScore = Add32(g.lngScore, kind.lngKillScore, "score");
+                AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, Sub16(ex, 16, "explosion x"),
+                                Sub16(ey, 16, "explosion y"));
+                AddRandomPowerUp(j);
+                PlayWave(pathBigExplosion_);
+                g.lngEnemiesLeft = Sub32(g.lngEnemiesLeft, 1, "enemies left");
+                if (g.lngEnemiesLeft == 0) {
+                    blnLevelCleared = true;
+                    lngNextLevelTime = NearestI32(static_cast<double>(Timer()) + 4, "next level time");
+                }
+            }
+            AppendExplosion(g.SmallExplosions, g.lngSmallExplosionCount, NearestI16(bx - 7.5, "explosion x"),
+                            Sub16(by, 13, "explosion y"));
+            PlayWave(pathSmallExplosion_);
+        }
+        if (!flying) return false;
+        oEngine->DrawSprite(b);
+        return true;
+    });
+}
 
 }  // namespace kelvo

@@ -1,16 +1,145 @@
 // Power-ups and the timed specials.
+#include <cmath>
+
 #include "game/frmKelvo.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::AddRandomPowerUp(int32_t) {}
+namespace {
 
-void frmKelvo::DrawPowerUp() {}
+// The power-up kinds by roll: the highest roll of each kind, the kind and the
+// left edge of its picture on "PowerUps".
+struct Drop {
+    int32_t lastRoll;
+    int16_t kind;
+    int32_t left;
+};
+constexpr Drop kDrops[] = {{2, 1, 45}, {6, 5, 60}, {12, 6, 75}, {20, 4, 15}, {45, 3, 30}, {96, 2, 0}};
 
-void frmKelvo::BeginSpecial(int16_t, float) {}
+}  // namespace
 
-void frmKelvo::EndSpecial() {}
+void frmKelvo::AddRandomPowerUp(int32_t j) {
+    // One roll of 1 to 288; above 96 nothing drops, so about one kill in
+    // three leaves a power-up, the specials the rarest.
+    const int32_t r = static_cast<int32_t>(std::floor(Rnd() * 288.0)) + 1;
+    const Drop* drop = nullptr;
+    for (const Drop& d : kDrops) {
+        if (r <= d.lastRoll) {
+            drop = &d;
+            break;
+        }
+    }
+    if (!drop) return;
+    const tEnemy& e = g.Enemies(j);
+    std::shared_ptr<GeSprite> p = cPowerUps.Spawn();
+    Ge2DEngine::CreateSpriteInto(*p, "PowerUps", drop->left, 0, 15, 15);
+    oSprite = p;
+    p->i = drop->kind;
+    p->lx = NearestI32(e.sngX, "power-up x");
+    p->ly = NearestI32(e.sngY, "power-up y");
+    p->lWidth = 15;
+    p->lHeight = 15;
+    p->lSpeedY = 2.0f;
+    cPowerUps.Add(std::move(p));
+}
 
-void frmKelvo::DoSpecial() {}
+void frmKelvo::DrawPowerUp() {
+    if (!oPlayer) throw GameFailure("power-ups drawn without a ship");
+    const GeSprite& ship = *oPlayer;
+    const int32_t rs = NearestI32((int64_t{ship.lWidth} + ship.lHeight) / 4.0);
+    const int32_t sx = NearestI32(ship.lWidth / 2.0 + ship.lx);
+    const int32_t sy = NearestI32(ship.lHeight / 2.0 + ship.ly);
+    cPowerUps.ForEach([&](GeSprite& p) {
+        bool keep = true;
+        const int32_t ux = NearestI32(p.lWidth / 2.0 + p.lx, "power-up x");
+        const int32_t uy = NearestI32(p.lHeight / 2.0 + p.ly + p.lSpeedY, "power-up y");
+        const int32_t ru = NearestI32(p.lWidth / 2.0);
+        // The centre is rounded before the fall, so an odd ly falls 1 pixel
+        // once and 2 pixels a frame from then on.
+        p.ly = NearestI32(uy - p.lHeight / 2.0, "power-up y");
+        const double dx = static_cast<double>(sx) - ux, dy = static_cast<double>(sy) - uy;
+        if (std::sqrt(dy * dy + dx * dx) <= static_cast<double>(rs) + ru) {
+            keep = false;
+            switch (p.i) {
+                case 1:
+                    BeginSpecial(1, 15);
+                    break;
+                case 2:
+                    g.lngScore = Add32(g.lngScore, 1000, "score");
+                    break;
+                case 3:
+                    g.sngShield = g.sngShield + 10.0f > 100 ? 100.0f : g.sngShield + 10.0f;
+                    break;
+                case 4:
+                    g.lngScore = Add32(g.lngScore, 5000, "score");
+                    break;
+                case 5:
+                    BeginSpecial(2, 15);
+                    break;
+                case 6:
+                    BeginSpecial(3, 15);
+                    break;
+                default:
+                    break;
+            }
+        }
+        // Below y = 480 it has fallen behind the status bar for good.
+        if (keep && p.ly <= 480) {
+            oEngine->DrawSprite(p);
+            return true;
+        }
+        return false;
+    });
+}
+
+void frmKelvo::BeginSpecial(int16_t Index, float sngSecondsLength) {
+    float length = sngSecondsLength;
+    if (g.intSpecial != 0) {
+        if (g.intSpecial == Index) {
+            // The same special again: what was left of it, plus the new length.
+            length = g.sngSpecialLength + g.sngSpecialStart - Timer() + sngSecondsLength;
+        } else {
+            EndSpecial();
+        }
+    }
+    g.intSpecial = Index;
+    g.sngSpecialStart = Timer();
+    g.sngSpecialLength = length;
+    if (Index == 2) {
+        g.CurrentWeapon = g.Weapons(2);
+        SetPlayerImage(2);
+    } else if (Index == 3) {
+        g.CurrentWeapon = g.Weapons(3);
+        SetPlayerImage(3);
+    }
+}
+
+void frmKelvo::EndSpecial() {
+    if (g.intSpecial == 2 || g.intSpecial == 3) {
+        g.CurrentWeapon = g.Weapons(1);
+        SetPlayerImage(1);
+    }
+    g.intSpecial = 0;
+    g.sngSpecialLength = 0;
+    g.sngSpecialStart = 0;
+}
+
+void frmKelvo::DoSpecial() {
+    if (g.intSpecial == 0) return;
+    const float end = g.sngSpecialLength + g.sngSpecialStart;
+    if (Timer() > end) {
+        EndSpecial();
+        return;
+    }
+    if (g.intSpecial == 1) {
+        if (!oPlayer) throw GameFailure("shield drawn without a ship");
+        const GeSprite& ship = *oPlayer;
+        GeSprite& bubble = WorkSprite("Shield", 0, 0, 75, 75);
+        bubble.lx = NearestI32(ship.lWidth / 2.0 + ship.lx - bubble.lWidth / 2.0 + 0.5, "shield x");
+        bubble.ly = NearestI32(ship.lHeight / 2.0 + ship.ly - bubble.lHeight / 2.0 - 0.5, "shield y");
+        oEngine->DrawSprite(bubble);
+    }
+}
 
 }  // namespace kelvo
