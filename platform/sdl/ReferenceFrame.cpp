@@ -1,0 +1,62 @@
+#include "platform/sdl/ReferenceFrame.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/Failure.h"
+#include "platform/Font.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace kelvo::sdl {
+
+struct ReferenceFrame::Impl {
+    SDL_Surface* sheet = nullptr;
+    SDL_Surface* target = nullptr;
+    FramePlan plan;
+    std::vector<SDL_Surface*> texts;
+    Uint32 white = 0;
+};
+
+ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan plan) : impl_(std::make_unique<Impl>()) {
+    impl_->sheet = sheet.Native();
+    impl_->target = target.Native();
+    impl_->plan = std::move(plan);
+    SDL_SetColorKey(impl_->sheet, SDL_TRUE, sheet.ColorKey());
+    impl_->white = SDL_MapRGB(impl_->target->format, 255, 255, 255);
+    if (TTF_WasInit() == 0) TTF_Init();
+    FontDesc font{"Verdana", 8, true, false};
+    TTF_Font* f = TTF_OpenFontDPI(text::ResolveFace(font).c_str(), 8, 96, 96);
+    for (const auto& t : impl_->plan.texts) {
+        SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, t.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+        impl_->texts.push_back(s);
+    }
+    if (f) TTF_CloseFont(f);
+}
+
+ReferenceFrame::~ReferenceFrame() {
+    for (SDL_Surface* s : impl_->texts) SDL_FreeSurface(s);
+    SDL_SetColorKey(impl_->sheet, SDL_FALSE, 0);
+}
+
+void ReferenceFrame::Draw() {
+    Impl& m = *impl_;
+    SDL_FillRect(m.target, nullptr, 0);
+    for (const auto& b : m.plan.sprites) {
+        SDL_Rect src{b.srcX, b.srcY, 30, 30}, dst{b.x, b.y, 30, 30};
+        SDL_BlitSurface(m.sheet, &src, m.target, &dst);
+    }
+    for (const auto& r : m.plan.stars) {
+        SDL_Rect box{r.left, r.top, r.Width(), r.Height()};
+        SDL_FillRect(m.target, &box, m.white);
+    }
+    SDL_Rect h{0, 443, 640, 1}, v{344, 0, 1, 480};
+    SDL_FillRect(m.target, &h, m.white);
+    SDL_FillRect(m.target, &v, m.white);
+    for (size_t k = 0; k < m.texts.size(); ++k) {
+        if (!m.texts[k]) continue;
+        SDL_Rect dst{static_cast<int>(5 + 100 * k), 0, 0, 0};
+        SDL_BlitSurface(m.texts[k], nullptr, m.target, &dst);
+    }
+}
+
+}  // namespace kelvo::sdl
