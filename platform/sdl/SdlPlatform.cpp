@@ -1,14 +1,409 @@
-// Placeholder until the SDL back end lands.
+// The real back end. The window shows the 640 x 480 back buffer through a
+// streaming texture, scaled with its aspect kept; the keyboard snapshot is
+// SDL's key state in DirectInput codes; the mouse is SDL's relative mode
+// while the window has the focus; sounds go through SDL2_mixer.
+//
+// Switching away must not end or break the game, so losing the focus only
+// lets the mouse go (it is taken again when the window comes back), and a
+// minimised window skips presenting instead of failing.
 #include "platform/sdl/SdlPlatform.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "platform/Failure.h"
+#include "platform/sdl/KeyMap.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace kelvo::sdl {
 
-struct SdlPlatform::Impl {};
+namespace {
 
-SdlPlatform::SdlPlatform(SdlOptions) : impl_(std::make_unique<Impl>()) {}
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// The video and event subsystems, held for the platform's lifetime.
+class VideoSubsystem {
+public:
+    VideoSubsystem() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            throw GameFailure(std::string("cannot start SDL video: ") + SDL_GetError());
+        }
+    }
+    ~VideoSubsystem() {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+class SdlDisplay;
+class SdlMouse;
+
+// SDL has one event queue for the whole process. Everything that takes
+// events off it goes through here, so an event seen while polling for a
+// mouse button (a close request, say) is not lost to the message pump.
+class EventQueue {
+public:
+    void Connect(SdlDisplay* display, SdlMouse* mouse, SdlAudio* audio) {
+        display_ = display;
+        mouse_ = mouse;
+        audio_ = audio;
+    }
+    void Drain();
+    bool QuitRequested() const { return quit_; }
+    // True once per button press seen since the last call.
+    bool TakePress(int button) {
+        const bool p = pressed_[button];
+        pressed_[button] = false;
+        return p;
+    }
+    int32_t TakeWheel() {
+        const int32_t w = wheel_;
+        wheel_ = 0;
+        return w;
+    }
+    SdlAudio* Audio() const { return audio_; }
+
+private:
+    SdlDisplay* display_ = nullptr;
+    SdlMouse* mouse_ = nullptr;
+    SdlAudio* audio_ = nullptr;
+    bool quit_ = false;
+    bool pressed_[2] = {false, false};
+    int32_t wheel_ = 0;
+};
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(EventQueue& events, SdlOptions options) : events_(events), options_(options) {}
+    ~SdlDisplay() override { Close(); }
+
+    bool Open(int32_t w, int32_t h, int32_t bpp) override {
+        Close();
+        if (bpp != 16 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.integerScale ? "nearest" : "linear");
+        const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
+                             (options_.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+        if (!window_) return false;
+        if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+        if (!MakeRenderer(w, h)) {
+            Close();
+            return false;
+        }
+        try {
+            back_ = std::make_unique<Surface>(w, h);
+        } catch (const GameFailure&) {
+            Close();
+            return false;
+        }
+        picW_ = w;
+        picH_ = h;
+        return true;
+    }
+
+    bool IsOpen() const override { return back_ != nullptr; }
+
+    Surface& BackBuffer() override {
+        if (!back_) throw GameFailure("the display is not open");
+        return *back_;
+    }
+
+    void Flip() override {
+        if (!back_ || !window_) throw GameFailure("flip without a display");
+        if (deviceReset_) {
+            texture_.reset();
+            renderer_.reset();
+            if (!MakeRenderer(picW_, picH_)) {
+                throw GameFailure(std::string("the display was lost and cannot be made again: ") + SDL_GetError());
+            }
+            deviceReset_ = false;
+        }
+        const Uint32 flags = SDL_GetWindowFlags(window_.get());
+        int outW = 0, outH = 0;
+        if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+            SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+        }
+        const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.integerScale);
+        if (r.Empty()) {
+            // Nothing to show while minimised; wait about a frame, as the
+            // vsync of a visible window would.
+            SDL_Delay(16);
+            return;
+        }
+        SDL_Surface* pixels = back_->Native();
+        if (SDL_UpdateTexture(texture_.get(), nullptr, pixels->pixels, pixels->pitch) != 0) {
+            throw GameFailure(std::string("cannot upload the frame: ") + SDL_GetError());
+        }
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        const SDL_Rect dst{r.left, r.top, r.Width(), r.Height()};
+        if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst) != 0) {
+            throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
+        }
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    void Close() override {
+        if (window_) SDL_SetRelativeMouseMode(SDL_FALSE);
+        texture_.reset();
+        renderer_.reset();
+        window_.reset();
+        back_.reset();
+    }
+
+    bool PumpEvents() override {
+        events_.Drain();
+        if (events_.Audio()) events_.Audio()->Reap();
+        return !events_.QuitRequested();
+    }
+
+    SDL_Window* Window() const { return window_.get(); }
+    void DeviceReset() { deviceReset_ = true; }
+
+private:
+    bool MakeRenderer(int32_t w, int32_t h) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer_) return false;
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h));
+        return texture_ != nullptr;
+    }
+
+    EventQueue& events_;
+    SdlOptions options_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    std::unique_ptr<Surface> back_;
+    int32_t picW_ = 0, picH_ = 0;
+    bool deviceReset_ = false;
+};
+
+class SdlKeyboard : public Keyboard {
+public:
+    bool Acquire() override {
+        acquired_ = true;
+        return true;
+    }
+    void ReadState(KeySnapshot& keys) override {
+        if (!acquired_) throw GameFailure("keyboard read failed: the keyboard is not acquired");
+        SDL_PumpEvents();
+        int n = 0;
+        const Uint8* state = SDL_GetKeyboardState(&n);
+        keys.fill(0);
+        for (int sc = 0; sc < n; ++sc) {
+            if (!state[sc]) continue;
+            const int dik = DikFromScancode(sc);
+            if (dik > 0) keys[static_cast<size_t>(dik)] = 0x80;
+        }
+    }
+    void Unacquire() override { acquired_ = false; }
+
+private:
+    bool acquired_ = false;
+};
+
+class SdlMouse : public Mouse {
+public:
+    SdlMouse(EventQueue& events, SdlDisplay& display) : events_(events), display_(display) {}
+
+    bool Acquire() override {
+        acquired_ = true;
+        SDL_Window* w = display_.Window();
+        Take(w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS));
+        return true;
+    }
+
+    MouseState ReadState() override {
+        if (!acquired_) throw GameFailure("mouse read failed: the mouse is not acquired");
+        events_.Drain();
+        MouseState s;
+        int x = 0, y = 0;
+        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
+        // Movement made while the window was away belongs to other programs.
+        if (taken_) {
+            s.dx = x;
+            s.dy = y;
+        }
+        s.wheel = events_.TakeWheel();
+        s.buttons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 0x80 : 0;
+        s.buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 0x80 : 0;
+        s.buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 0x80 : 0;
+        return s;
+    }
+
+    bool AsyncButton(MouseButton b) override {
+        events_.Drain();
+        const int i = b == MouseButton::Left ? 0 : 1;
+        const Uint32 mask = SDL_BUTTON(b == MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+        const bool down = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+        const bool pressed = events_.TakePress(i);
+        return down || pressed;
+    }
+
+    void Unacquire() override {
+        acquired_ = false;
+        Take(false);
+    }
+
+    void FocusChanged(bool gained) {
+        if (acquired_) Take(gained);
+    }
+
+private:
+    void Take(bool on) {
+        taken_ = on;
+        SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+        SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before
+    }
+
+    EventQueue& events_;
+    SdlDisplay& display_;
+    bool acquired_ = false;
+    bool taken_ = false;
+};
+
+void EventQueue::Drain() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && mouse_) mouse_->FocusChanged(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouse_) mouse_->FocusChanged(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pressed_[0] = true;
+            if (e.button.button == SDL_BUTTON_RIGHT) pressed_[1] = true;
+            break;
+        case SDL_MOUSEWHEEL:
+            wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (display_) display_->DeviceReset();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+class SdlClock : public Clock {
+public:
+    SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t t = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&t, &local);
+        const double fraction =
+            std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+        midnightOffset_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+    }
+
+    // Counts on from the start's time of day, so it keeps rising past midnight.
+    float Timer() override {
+        return static_cast<float>(midnightOffset_ +
+                                  static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_);
+    }
+    int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
+    void Sleep(int32_t ms) override {
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+
+private:
+    Uint64 start_;
+    double frequency_;
+    double midnightOffset_ = 0;
+};
+
+class SdlMessageBox : public MessageBox {
+public:
+    explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
+
+    Answer AskYesNoCancel(const std::string& title, const std::string& text) override {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Yes"},
+            {0, 1, "No"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
+        };
+        int id = -1;
+        if (!Show(title, text, buttons, 3, &id)) {
+            throw GameFailure("cannot show the question \"" + title + "\": " + SDL_GetError());
+        }
+        if (id == 0) return Answer::Yes;
+        if (id == 1) return Answer::No;
+        return Answer::Cancel;  // also a box closed without a button
+    }
+
+    void ShowOk(const std::string& title, const std::string& text) override {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+        };
+        int id = -1;
+        // Where no box can be shown the message still reaches the player.
+        if (!Show(title, text, buttons, 1, &id)) std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+
+private:
+    bool Show(const std::string& title, const std::string& text, const SDL_MessageBoxButtonData* buttons, int count,
+              int* id) {
+        const SDL_MessageBoxData data{SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                      display_.Window(),
+                                      title.c_str(),
+                                      text.c_str(),
+                                      count,
+                                      buttons,
+                                      nullptr};
+        return SDL_ShowMessageBox(&data, id) == 0;
+    }
+
+    SdlDisplay& display_;
+};
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    explicit Impl(SdlOptions options)
+        : display(events, options),
+          mouse(events, display),
+          messageBox(display),
+          platform{display, keyboard, mouse, audio, clock, random, messageBox, ExecutableFolder()} {
+        events.Connect(&display, &mouse, &audio);
+    }
+
+    // Declared in the order of making; given back in the reverse order, the
+    // subsystems last.
+    VideoSubsystem video;
+    SdlAudio audio;
+    EventQueue events;
+    SdlDisplay display;
+    SdlKeyboard keyboard;
+    SdlMouse mouse;
+    SdlClock clock;
+    DefaultRandom random;
+    SdlMessageBox messageBox;
+    Platform platform;
+};
+
+SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
 SdlPlatform::~SdlPlatform() = default;
-Platform& SdlPlatform::Get() { throw GameFailure("the SDL back end is not built yet"); }
+Platform& SdlPlatform::Get() { return impl_->platform; }
 
 }  // namespace kelvo::sdl
