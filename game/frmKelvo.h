@@ -149,6 +149,9 @@ protected:
 
 private:
     std::shared_ptr<GeSprite> workSprite_;
+    // The player's shot sound path, remade only when the weapon's sound
+    // changes, so a shot builds no string.
+    std::string shotSoundName_, shotSoundPath_;
     std::string failure_;
 };
 

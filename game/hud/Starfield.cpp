@@ -1,8 +1,27 @@
-// The starfield behind the play.
+// The starfield behind the play: twenty stars falling at their own speeds,
+// wrapping to the top at a new column and speed.
 #include "game/frmKelvo.h"
+#include "platform/Color.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::MoveAndDrawStars() {}
+void frmKelvo::MoveAndDrawStars() {
+    if (!oEngine->oBackBuffer) throw GameFailure("drawing the stars without a display");
+    Surface& back = *oEngine->oBackBuffer;
+    for (int32_t i = 1; i <= Table1<tStar, 20>::UBound(); ++i) {
+        tStar& star = g.Stars(i);
+        star.sngY = star.sngSpeed + star.sngY;
+        // A star at exactly 480 waits one more frame below the last row.
+        if (star.sngY > 480) {
+            star.sngX = static_cast<float>(WholePart(Rnd() * 640.0));
+            star.sngY = 0;
+            star.sngSpeed = Rnd() + 0.5f;
+        }
+        back.SetForeColor(Rgb(255, 255, 255));
+        back.DrawBox(NearestI32(star.sngX, "star x"), NearestI32(star.sngY, "star y"),
+                     NearestI32(star.sngX + 1, "star x"), NearestI32(star.sngY + 2, "star y"));
+    }
+}
 
 }  // namespace kelvo

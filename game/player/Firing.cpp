@@ -1,10 +1,79 @@
-// Firing and reloading.
+// Firing and reloading: the fire gate, the clip and the three firing
+// patterns of the weapons.
+#include <cmath>
+
 #include "game/frmKelvo.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::CheckFire() {}
+namespace {
 
-void frmKelvo::CheckReload() {}
+constexpr double kRadiansPerDegree = 0.0174532925199433;
+
+}  // namespace
+
+void frmKelvo::CheckFire() {
+    if (!oInput->GetKeyState(dik::SPACE)) return;
+    if (!(Timer() - g.sngFireInterval > g.sngLastShot) || g.intAmmo <= 0) return;
+    g.sngLastShot = Timer();
+
+    const tWeapon& weapon = g.CurrentWeapon;
+    if (shotSoundPath_.empty() || shotSoundName_ != weapon.strSound) {
+        shotSoundName_ = weapon.strSound;
+        shotSoundPath_ = pathShotFolder_ + weapon.strSound + ".wav";
+    }
+    PlayWave(shotSoundPath_);
+
+    const int32_t score = Sub32(g.lngScore, 5, "score");
+    g.lngScore = score < 0 ? 0 : score;
+    g.intAmmo = Sub16(g.intAmmo, 1, "ammunition");
+
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
+    const GeSprite& ship = *oPlayer;
+    // Bullets are not made oSprite: a second holder would keep a finished
+    // bullet from being reused by the collection.
+    auto launch = [&](double lx, double ly, float speedX, float speedY) {
+        SpriteCollection::Ptr bullet = cPlayerBullets.Spawn();
+        Ge2DEngine::CreateSpriteInto(*bullet, "Bullets", Mul32(Sub32(weapon.intNumber, 1), 15), 0,
+                                     weapon.intBulletWidth, weapon.intBulletHeight);
+        bullet->lx = NearestI32(lx, "bullet x");
+        bullet->ly = NearestI32(ly, "bullet y");
+        bullet->lSpeedX = speedX;
+        bullet->lSpeedY = speedY;
+        bullet->i = weapon.intNumber;
+        cPlayerBullets.Add(std::move(bullet));
+    };
+
+    if (weapon.intNumber == 1) {
+        // The left or the right gun, at random.
+        const double gun = WholePart(Rnd() * 2.0);
+        const double lx = gun == 0 ? ship.lWidth / 2.0 + ship.lx - 12 : ship.lWidth / 2.0 + ship.lx + 7;
+        launch(lx, ship.ly, 0, weapon.sngSpeed);
+    } else if (weapon.intNumber == 3) {
+        launch(ship.lWidth / 2.0 + ship.lx - 1, ship.ly, 0, weapon.sngSpeed);
+    } else {
+        const int16_t n = weapon.intBullets;
+        const float a0 = n <= 15 ? static_cast<float>(60 - Mul16(Sub16(n, 3), 60, "spread angle") / 50.0) : 0.0f;
+        for (int16_t k = 1; k <= n; ++k) {
+            const int16_t gaps = Sub16(n, 1);
+            if (gaps == 0) throw GameFailure("division by zero in the spread of a one-bullet weapon");
+            const float angle = static_cast<float>(static_cast<double>(k - 1) / gaps * (180 - 2.0 * a0) + a0);
+            const double radians = static_cast<double>(angle) * kRadiansPerDegree;
+            launch(ship.lWidth / 2.0 + ship.lx - 2, ship.ly - 2.0,
+                   static_cast<float>(weapon.sngSpeed * std::cos(radians)),
+                   static_cast<float>(weapon.sngSpeed * std::sin(radians)));
+        }
+    }
+}
+
+void frmKelvo::CheckReload() {
+    // The mark does not move while the clip is full, so the first round fired
+    // from a full clip comes back in the same frame.
+    if (g.intAmmo < g.intMaxAmmo && Timer() - g.sngReloadInterval > g.sngLastReload) {
+        g.intAmmo = Add16(g.intAmmo, 1, "ammunition");
+        g.sngLastReload = Timer();
+    }
+}
 
 }  // namespace kelvo

@@ -1,14 +1,88 @@
-// The player's ship: movement, cross-hair lines, drawing, image.
+// The player's ship: movement in its band, the cross-hair lines, drawing and
+// the image that follows the weapon.
 #include "game/frmKelvo.h"
+#include "platform/Color.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::CheckKeysDuringGame() {}
+namespace {
 
-void frmKelvo::DrawMyShipGridLines() {}
+// The band the ship may fly in; the status bar starts at y = 460.
+constexpr int32_t kBandRight = 640, kBandTop = 360, kBandBottom = 460;
+constexpr int32_t kStep = 10;
 
-void frmKelvo::DrawMyShip() {}
+// The ship comes into being blank at its first use, so every procedure can
+// run before a game has made the real one.
+GeSprite& Ship(std::shared_ptr<GeSprite>& player) {
+    if (!player) player = std::make_shared<GeSprite>();
+    return *player;
+}
 
-void frmKelvo::SetPlayerImage(int16_t) {}
+}  // namespace
+
+void frmKelvo::CheckKeysDuringGame() {
+    GeSprite& ship = Ship(oPlayer);
+    // Each key on its own, with its clamp in between, so opposite keys cancel
+    // except next to an edge.
+    if (oInput->GetKeyState(dik::LEFT)) {
+        ship.lx = Sub32(ship.lx, kStep);
+        if (ship.lx < 0) ship.lx = 0;
+    }
+    if (oInput->GetKeyState(dik::RIGHT)) {
+        ship.lx = Add32(ship.lx, kStep);
+        if (ship.lx > kBandRight - ship.lWidth) ship.lx = Sub32(kBandRight, ship.lWidth);
+    }
+    if (oInput->GetKeyState(dik::UP)) {
+        ship.ly = Sub32(ship.ly, kStep);
+        if (ship.ly <= kBandTop) ship.ly = kBandTop;
+    }
+    if (oInput->GetKeyState(dik::DOWN)) {
+        ship.ly = Add32(ship.ly, kStep);
+        if (ship.ly >= kBandBottom - ship.lHeight) ship.ly = Sub32(kBandBottom, ship.lHeight);
+    }
+    if (oInput->GetKeyState(dik::RETURN) && !blnPaused) {
+        // The gate keeps the Return that just left the pause from opening it
+        // again at once.
+        const float sinceLastChange = Timer() - g.sngPauseStart;
+        if (static_cast<double>(sinceLastChange) > 0.4) {
+            blnPaused = true;
+            g.sngPauseStart = Timer();
+            g.sngMenuKeyTime = Timer();
+            g.intMenuItem = 1;
+            g.intMenuPage = 1;
+        }
+    }
+}
+
+void frmKelvo::DrawMyShipGridLines() {
+    const GeSprite& ship = Ship(oPlayer);
+    const int16_t cx = NearestI16(ship.lWidth / 2.0 + ship.lx, "ship centre x");
+    const int16_t cy = NearestI16(ship.lHeight / 2.0 + ship.ly, "ship centre y");
+    if (!oEngine->oBackBuffer) throw GameFailure("drawing the cross-hair without a display");
+    Surface& back = *oEngine->oBackBuffer;
+    back.SetForeColor(Rgb(0, 10, 0));
+    back.DrawLine(0, cy, 640, cy);
+    back.DrawLine(cx, 0, cx, 480);
+}
+
+void frmKelvo::DrawMyShip() {
+    GeSprite& ship = Ship(oPlayer);
+    ship.lOffsetX = Mul32(Sub32(g.intPlayerImage, 1), 60);
+    ship.lWidth = g.intPlayerWidth;
+    ship.lHeight = g.intPlayerHeight;
+    oEngine->DrawSprite(ship);
+}
+
+void frmKelvo::SetPlayerImage(int16_t Num) {
+    g.intPlayerImage = Num;
+    if (Num == 1 || Num == 2) {
+        g.intPlayerWidth = 48;
+        g.intPlayerHeight = 30;
+    } else if (Num == 3) {
+        g.intPlayerWidth = 48;
+        g.intPlayerHeight = 33;
+    }
+}
 
 }  // namespace kelvo
