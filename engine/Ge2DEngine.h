@@ -76,6 +76,9 @@ private:
     int16_t iFPS_ = 0;
     std::vector<Entry> surfaces_;
     std::string lastLoadError_;
+    // The work sprite of DrawMap and DrawMap2, reused so a map drawn every
+    // frame allocates nothing.
+    GeSprite mapTile_;
 };
 
 }  // namespace kelvo

@@ -1,0 +1,171 @@
+#include "engine/GeMap.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "platform/Failure.h"
+#include "platform/Numeric.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int64_t kHeaderBytes = 8;
+constexpr size_t kChunkCells = 16384;
+
+int32_t DecodeLe32(const unsigned char* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                                (uint32_t{p[3]} << 24));
+}
+
+void EncodeLe32(int32_t v, unsigned char* p) {
+    const auto u = static_cast<uint32_t>(v);
+    p[0] = static_cast<unsigned char>(u);
+    p[1] = static_cast<unsigned char>(u >> 8);
+    p[2] = static_cast<unsigned char>(u >> 16);
+    p[3] = static_cast<unsigned char>(u >> 24);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+bool GeMap::ScrollRight(int32_t lAmount) {
+    lOffsetX = Add32(lOffsetX, lAmount, "ScrollRight");
+    const int32_t full = Mul32(lTileSizeX, width_, "ScrollRight");
+    if (Sub32(full, lOffsetX, "ScrollRight") >= lVisibleWidth) return true;
+    // A map narrower than the view stays at its left edge.
+    lOffsetX = full < lVisibleWidth ? 0 : Sub32(full, lVisibleWidth, "ScrollRight");
+    return false;
+}
+
+bool GeMap::ScrollLeft(int32_t lAmount) {
+    lOffsetX = Sub32(lOffsetX, lAmount, "ScrollLeft");
+    if (lOffsetX < 0) {
+        lOffsetX = 0;
+        return false;
+    }
+    return true;
+}
+
+bool GeMap::ScrollDown(int32_t lAmount) {
+    lOffsetY = Add32(lOffsetY, lAmount, "ScrollDown");
+    const int32_t full = Mul32(lTileSizeY, height_, "ScrollDown");
+    if (Sub32(full, lOffsetY, "ScrollDown") >= lVisibleHeight) return true;
+    // No special case for a map lower than the view: the offset goes
+    // negative and the map's bottom row stays on the view's bottom edge.
+    lOffsetY = Sub32(full, lVisibleHeight, "ScrollDown");
+    return false;
+}
+
+bool GeMap::ScrollUp(int32_t lAmount) {
+    lOffsetY = Sub32(lOffsetY, lAmount, "ScrollUp");
+    if (lOffsetY < 0) {
+        lOffsetY = 0;
+        return false;
+    }
+    return true;
+}
+
+bool GeMap::CreateMap(int32_t lWidth, int32_t lHeight) {
+    if (lWidth < 0 || lHeight < 0) return false;
+    const int64_t count = int64_t{lWidth} * lHeight;
+    if (count > INT32_MAX) return false;
+    try {
+        std::vector<int32_t> cells(static_cast<size_t>(count), 0);
+        cells_.swap(cells);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    width_ = lWidth;
+    height_ = lHeight;
+    return true;
+}
+
+int32_t GeMap::GetTile(int32_t lx, int32_t ly) const {
+    if (lx > 0 && lx <= width_ && ly > 0 && ly <= height_) {
+        return cells_[static_cast<size_t>((int64_t{ly} - 1) * width_ + (lx - 1))];
+    }
+    return 0;
+}
+
+void GeMap::SetTile(int32_t lx, int32_t ly, int32_t lTile) {
+    if (lx >= 1 && lx <= width_ && ly >= 1 && ly <= height_) {
+        cells_[static_cast<size_t>((int64_t{ly} - 1) * width_ + (lx - 1))] = lTile;
+    }
+}
+
+bool GeMap::SaveMap(const std::string& sFilename) const {
+    // Written beside the target and renamed over it: the new file is never
+    // longer than its map, and a failed write leaves the old file whole.
+    const std::string temp = sFilename + ".tmp";
+    bool written = false;
+    {
+        File f(std::fopen(temp.c_str(), "wb"));
+        if (!f) return false;
+        unsigned char buffer[kChunkCells * 4];
+        EncodeLe32(width_, buffer);
+        EncodeLe32(height_, buffer + 4);
+        written = std::fwrite(buffer, 1, kHeaderBytes, f.get()) == kHeaderBytes;
+        for (size_t at = 0; written && at < cells_.size(); at += kChunkCells) {
+            const size_t n = std::min(kChunkCells, cells_.size() - at);
+            for (size_t k = 0; k < n; ++k) EncodeLe32(cells_[at + k], buffer + 4 * k);
+            written = std::fwrite(buffer, 4, n, f.get()) == n;
+        }
+        written = std::fflush(f.get()) == 0 && written;
+        written = std::fclose(f.release()) == 0 && written;
+    }
+    if (written && std::rename(temp.c_str(), sFilename.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+bool GeMap::LoadMap(const std::string& sFilename) {
+    // The file is outside input: its header is checked against its length
+    // before anything is allocated, and the map changes only when the whole
+    // file has been read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(sFilename, ec)) return false;
+    File f(std::fopen(sFilename.c_str(), "rb"));
+    if (!f) return false;
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    const int64_t length = std::ftell(f.get());
+    if (length < kHeaderBytes || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
+
+    unsigned char header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, f.get()) != kHeaderBytes) return false;
+    const int32_t width = DecodeLe32(header);
+    const int32_t height = DecodeLe32(header + 4);
+    if (width < 0 || height < 0) return false;
+    const int64_t count = int64_t{width} * height;
+    if (count > INT32_MAX || kHeaderBytes + 4 * count > length) return false;
+
+    std::vector<int32_t> cells;
+    try {
+        cells.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The file may have shrunk since its length was taken.
+    if (!cells.empty() && std::fread(cells.data(), 4, cells.size(), f.get()) != cells.size()) return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (auto& c : cells) c = DecodeLe32(reinterpret_cast<const unsigned char*>(&c));
+    }
+    cells_.swap(cells);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+}  // namespace kelvo
