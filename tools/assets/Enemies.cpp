@@ -159,42 +159,41 @@ void DrawCrab(Canvas& c, int look, int frame) {
     const Color shell = Mix(Hex(0xD85A28), Hex(0xF08238), Pulse(look) * 0.6);
     const Color dark = Hex(0x7A2410);
     const double step = frame == 0 ? 1.0 : -1.0;
-    // Legs, three a side, stepping alternately.
+    // Three legs a side, splayed backwards, stepping alternately.
     for (double side : {-1.0, 1.0})
         for (int i = 0; i < 3; ++i) {
-            const double y = 8.0 + i * 3.2;
-            const double lift = ((i % 2) == 0 ? step : -step) * 1.2;
-            const Vec2 hip{cx + side * 7.0, y};
-            const Vec2 knee{cx + side * 11.5, y - 2.0 + lift};
-            const Vec2 foot{cx + side * 13.5, y + 2.5 + lift};
-            c.Fill(Union(Capsule(hip, knee, 1.0), Capsule(knee, foot, 0.8)), Mix(shell, dark, 0.35));
+            const double y = 6.5 + i * 3.0;
+            const double lift = ((i % 2) == 0 ? step : -step) * 1.1;
+            const Vec2 hip{cx + side * 7.0, y + 1.0};
+            const Vec2 knee{cx + side * 11.8, y - 1.5 + lift};
+            const Vec2 foot{cx + side * 14.0, y + 2.0 - i * 0.5 + lift};
+            c.Fill(Union(Capsule(hip, knee, 0.95), Capsule(knee, foot, 0.7)), Mix(shell, dark, 0.4));
         }
-    // Claws reaching forward (down).
-    const double open = frame == 0 ? 1.0 : 0.0;
+    // Arms and big pincers held out in front (down the screen).
+    const double open = frame == 0 ? 1.0 : 0.15;
     for (double side : {-1.0, 1.0}) {
-        const Vec2 shoulder{cx + side * 6.0, 15.0};
-        const Vec2 wrist{cx + side * 8.5, 21.0};
-        c.Fill(Capsule(shoulder, wrist, 1.6), Mix(shell, dark, 0.2));
-        const double pcx = cx + side * 8.0;
-        Part(c,
-             Minus(Ellipse(pcx, 24.0, 3.4, 4.0),
-                   Polygon({{pcx + side * 0.2, 23.5}, {pcx - side * (1.0 + 2.2 * open), 29.0},
-                            {pcx + side * (0.8 + 1.0 * open), 29.0}})),
-             SphereShader(shell, pcx, 23.0, 3.6, 0.5), 0.4, 0.4);
+        const Vec2 shoulder{cx + side * 6.0, 14.0};
+        const Vec2 elbow{cx + side * 10.0, 17.0};
+        const Vec2 wrist{cx + side * 9.2, 20.5};
+        c.Fill(Union(Capsule(shoulder, elbow, 1.4), Capsule(elbow, wrist, 1.4)), Mix(shell, dark, 0.25));
+        const double pcx = cx + side * 8.8;
+        const Shape claw = Minus(Ellipse(pcx, 24.2, 3.5, 4.4),
+                                 Polygon({{pcx, 22.6}, {pcx - 0.4 - 2.3 * open, 29.5}, {pcx + 0.4 + 2.3 * open, 29.5}}));
+        Part(c, claw, SphereShader(Mix(shell, Hex(0xFF9A50), 0.3), pcx, 23.0, 3.8, 0.6), 0.45, 0.45);
     }
-    // Carapace.
-    Part(c, Ellipse(cx, 11.0, 8.8, 7.2), [&](double x, double y) {
-        Color base = SphereShader(shell, cx, 10.0, 8.8, 0.45, 0.4)(x, y);
-        // Ridges across the shell.
-        const double ridge = std::abs(x - cx);
-        if ((std::abs(y - 7.0 - ridge * 0.2) < 0.4 || std::abs(y - 10.5 - ridge * 0.25) < 0.4) && ridge < 6.0)
-            base = Scale(base, 0.7);
+    // Carapace with ridges and a darker front lip.
+    Part(c, Ellipse(cx, 10.5, 9.0, 7.0), [&](double x, double y) {
+        Color base = SphereShader(shell, cx - 1.0, 9.0, 9.5, 0.5, 0.42)(x, y);
+        const double d = std::abs(x - cx);
+        if ((std::abs(y - 6.5 - d * d * 0.03) < 0.45 || std::abs(y - 10.0 - d * d * 0.03) < 0.45) && d < 6.5)
+            base = Scale(base, 0.72);
+        if (y > 15.0) base = Mix(base, dark, 0.4);
         return base;
-    });
-    // Eyes on short stalks at the front of the shell.
+    }, 0.35, 0.4);
+    // Eyes on stalks poking over the front of the shell.
     for (double side : {-1.0, 1.0}) {
-        c.Fill(Capsule({cx + side * 2.2, 15.0}, {cx + side * 3.0, 18.0}, 0.8), dark);
-        Eye(c, cx + side * 3.0, 18.2, 1.7, Hex(0x202020), Glance(look), 0.35);
+        c.Fill(Capsule({cx + side * 2.0, 14.5}, {cx + side * 3.0, 18.0}, 0.8), dark);
+        Eye(c, cx + side * 3.0, 18.3, 2.0, Hex(0x1A1A1A), Glance(look), 0.3);
     }
     c.Outline(kInk, 0.25);
 }
@@ -249,8 +248,8 @@ void DrawBoss(Canvas& c, int look, int frame) {
     // Mandibles at the front, opening and closing.
     const double open = frame == 0 ? 1.0 : 0.0;
     for (double side : {-1.0, 1.0}) {
-        const std::vector<Vec2> jaw = {{cx + side * 3.5, 30.0}, {cx + side * 9.0, 31.0}, {cx + side * (5.0 + open * 2.0), 40.5},
-                                       {cx + side * (2.0 + open * 1.5), 38.0}};
+        const std::vector<Vec2> jaw = {{cx + side * 3.5, 30.0}, {cx + side * 9.0, 31.0}, {cx + side * (4.5 + open * 3.5), 40.5},
+                                       {cx + side * (1.5 + open * 2.5), 37.5}};
         Part(c, Polygon(jaw), [&](double, double y) {
             return Mix(horn, Hex(0x6A5A40), Clamp((y - 30.0) / 10.0, 0, 1));
         }, 0.5, 0.4);
@@ -271,9 +270,9 @@ void DrawBoss(Canvas& c, int look, int frame) {
         return Mix(frame == 0 ? Hex(0xE0FFB0) : Hex(0xFFFFE0), Hex(0x40C828), Clamp(d * d, 0, 1));
     });
     // Three eyes over the core.
-    Eye(c, cx - 6.0, 11.5, 2.3, Hex(0x50E040), Glance(look), 0.3);
-    Eye(c, cx + 6.0, 11.5, 2.3, Hex(0x50E040), Glance(look), 0.3);
-    Eye(c, cx, 8.0, 2.0, Hex(0x50E040), Glance(look), 0.3);
+    Eye(c, cx - 6.5, 12.0, 3.0, Hex(0x50E040), Glance(look), 0.3);
+    Eye(c, cx + 6.5, 12.0, 3.0, Hex(0x50E040), Glance(look), 0.3);
+    Eye(c, cx, 7.6, 2.6, Hex(0xE0E040), Glance(look), 0.3);
     c.Outline(kInk, 0.25);
 }
 

@@ -250,29 +250,33 @@ Canvas MakePowerUps() {
     // Shield bubble: a blue ring with a glint.
     {
         Canvas ring(15, 15);
-        ring.Fill(Circle(7.5, 7.5, 4.6), Hex(0x183070), 0.9);
-        ring.Fill(Ring(7.5, 7.5, 4.4, 6.6), [&](double x, double y) {
-            return Mix(Hex(0xA0F0FF), Hex(0x2050D0), Clamp((x + y - 3) / 13.0, 0, 1));
+        ring.Fill(Ring(7.5, 7.5, 4.6, 6.6), [&](double x, double y) {
+            return Mix(Hex(0xB0F4FF), Hex(0x2050D0), Clamp((x + y - 3) / 13.0, 0, 1));
         });
-        ring.Fill(Circle(5.0, 5.0, 1.0), Hex(0xFFFFFF));
-        ring.Fill(Circle(7.5, 8.0, 1.8), Hex(0x60A0FF));
+        ring.Fill(Capsule({3.3, 5.4}, {5.4, 3.3}, 0.6), Hex(0xFFFFFF));
+        ring.Set(10, 10, Hex(0xD0F0FF));
         ring.Outline(Hex(0x040A20), 0.25);
+        // Faint blue film inside, dithered so it reads as see-through.
+        Canvas film(15, 15);
+        film.Fill(Circle(7.5, 7.5, 3.9), Hex(0x4A90E8), 0.4);
+        film.DitherAlpha();
+        ring.Draw(film, 0, 0);
         sheet.Put(ring, 45, 0);
     }
     // Spread shot: three arrows fanning out of one point.
     {
         Badge(sheet, 60, Hex(0x30C070));
         Canvas arrows(15, 15);
-        const Vec2 from{7.5, 11.5};
-        const Vec2 tips[] = {{4.0, 4.5}, {7.5, 3.5}, {11.0, 4.5}};
+        const Vec2 from{7.5, 11.8};
+        const Vec2 tips[] = {{3.6, 4.9}, {7.5, 3.6}, {11.4, 4.9}};
         for (const Vec2& t : tips) {
-            arrows.Fill(Capsule(from, t, 0.65), Hex(0x70FFA8));
+            arrows.Fill(Capsule(from, t, 0.55), Hex(0x70FFA8));
             const double dx = t.x - from.x, dy = t.y - from.y;
             const double len = std::sqrt(dx * dx + dy * dy);
             const double ux = dx / len, uy = dy / len;
-            arrows.Fill(Polygon({{t.x + ux * 1.5, t.y + uy * 1.5},
-                                 {t.x - uy * 1.8 - ux * 0.6, t.y + ux * 1.8 - uy * 0.6},
-                                 {t.x + uy * 1.8 - ux * 0.6, t.y - ux * 1.8 - uy * 0.6}}),
+            arrows.Fill(Polygon({{t.x + ux * 1.4, t.y + uy * 1.4},
+                                 {t.x - uy * 1.5 - ux * 0.7, t.y + ux * 1.5 - uy * 0.7},
+                                 {t.x + uy * 1.5 - ux * 0.7, t.y - ux * 1.5 - uy * 0.7}}),
                         Hex(0xD0FFE0));
         }
         sheet.Draw(arrows, 60, 0);

@@ -39,7 +39,9 @@ void DrawShip(Canvas& ship, Fit fit) {
     // Wing-root engine nacelles.
     for (double side : {-1.0, 1.0}) {
         const double cx = kAxis + side * 6.0;
-        Part(ship, Capsule({cx, 15 + dy}, {cx, 27 + dy}, 2.6), CylinderShader(Hex(0x6E7486), cx, 2.6), 0.3, 0.3);
+        Part(ship, Capsule({cx, 14 + dy}, {cx, 24.5 + dy}, 2.6), CylinderShader(Hex(0x6E7486), cx, 2.6), 0.3, 0.3);
+        // Nozzle ring.
+        ship.Fill(Rect(cx - 2.2, 25 + dy, cx + 2.2, 26.6 + dy), CylinderShader(Hex(0x3A3E4C), cx, 2.2));
     }
 
     if (fit != Fit::Laser) {
@@ -50,10 +52,12 @@ void DrawShip(Canvas& ship, Fit fit) {
                  [&](double x, double y) {
                      const Color metal = y < 4.2 ? Hex(0x5A5E6E) : Hex(0xA8AEC0);
                      Color c = Shade(metal, CylinderLight((x - cx) / 1.75), 0.5 * CylinderGloss((x - cx) / 1.75));
-                     if (y > 11 && y < 13) c = Mix(c, accent, 0.8);
-                     return c;
+                                          return c;
                  },
                  0.3, 0.3);
+            // Housing where the barrel meets the wing.
+            Part(ship, RoundRect(cx - 2.4, 12.5, cx + 2.4, 21, 1.2), CylinderShader(Hex(0x7A8096), cx, 2.4), 0.3, 0.4);
+            ship.Fill(Rect(cx - 2.4, 14, cx + 2.4, 15), accent);
         }
     } else {
         // Heavy laser: shorter side guns and a long cannon on the nose.
@@ -132,8 +136,13 @@ void DrawShip(Canvas& ship, Fit fit) {
     const double bottom = ship.Height();
     for (double side : {-1.0, 1.0}) {
         const double cx = kAxis + side * 6.0;
-        ship.Fill(Ellipse(cx, bottom - 1.2, 2.0, 1.6), flame);
-        ship.Fill(Ellipse(cx, bottom - 1.6, 1.0, 1.0), flameHot);
+        const double top = bottom - 4.2;
+        ship.Fill(Union(Ellipse(cx, top, 2.1, 1.2), Polygon({{cx - 2.1, top}, {cx + 2.1, top}, {cx, bottom + 0.4}})),
+                  [&](double x, double y) {
+                      const double t = Clamp((y - top) / 4.0, 0, 1);
+                      const double core = Clamp(1.0 - std::abs(x - cx) / 1.4, 0, 1) * (1 - t);
+                      return Mix(Mix(flame, Scale(flame, 0.7), t), flameHot, core);
+                  });
     }
 }
 

@@ -21,6 +21,19 @@ struct Stereo {
     std::size_t Size() const { return left.size(); }
 };
 
+double Tanh(double x) { return 1.0 - 2.0 / (Exp(2.0 * x) + 1.0); }
+
+// Soft saturation: tames the noise peaks so the body of a blast can be louder.
+void Saturate(Stereo& s, double drive) {
+    double peak = 0.0;
+    for (std::size_t i = 0; i < s.Size(); ++i) peak = std::max({peak, std::abs(s.left[i]), std::abs(s.right[i])});
+    if (peak <= 0) return;
+    for (std::size_t i = 0; i < s.Size(); ++i) {
+        s.left[i] = Tanh(drive * s.left[i] / peak);
+        s.right[i] = Tanh(drive * s.right[i] / peak);
+    }
+}
+
 // Scales to the target peak and ramps both ends to silence so playback never clicks.
 void Finish(Stereo& s, double fadeInSec, double fadeOutSec) {
     double peak = 0.0;
@@ -152,6 +165,7 @@ std::vector<std::uint8_t> MakeSmallExplosionWav() {
         s.left[i] = env * lpL + body;
         s.right[i] = env * lpR + body;
     }
+    Saturate(s, 1.8);
     Finish(s, 0.002, 0.03);
     return EncodeWav(s);
 }
@@ -178,9 +192,10 @@ std::vector<std::uint8_t> MakeBigExplosionWav() {
         crackle *= 0.93;
         const double rumbleEnv = Smooth(0.0, 0.02, t) * Exp(-t * 3.6) * (1.0 + 0.25 * Sin(kTwoPi * 7.0 * t));
         const double boom = Sin(thump) * Smooth(0.0, 0.008, t) * Exp(-t * 5.5) * 1.1;
-        s.left[i] = rumbleEnv * lp2L * 3.0 + boom + crackle * 0.35;
-        s.right[i] = rumbleEnv * lp2R * 3.0 + boom + crackle * 0.3;
+        s.left[i] = rumbleEnv * lp2L * 5.0 + boom + crackle * 0.35;
+        s.right[i] = rumbleEnv * lp2R * 5.0 + boom + crackle * 0.3;
     }
+    Saturate(s, 2.2);
     Finish(s, 0.004, 0.08);
     return EncodeWav(s);
 }
