@@ -1,10 +1,76 @@
-// The status bar and the on-screen text.
+// The status bar and the on-screen text, drawn last in a game frame so they
+// cover whatever reaches the bottom rows.
 #include "game/frmKelvo.h"
+#include "game/screens/NumberText.h"
+#include "game/screens/ScreenDraw.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::DrawBottomStuff() {}
+using screen::kWhite;
 
-void frmKelvo::DrawText() {}
+void frmKelvo::DrawBottomStuff() {
+    GeSprite& border = WorkSprite("Border", 0, 0, 640, 20);
+    border.lx = 0;
+    border.ly = 460;
+    oEngine->DrawSprite(border);
+
+    // One icon per round, in a row 2 pixels apart, centred in the band from 462.
+    const int16_t n = g.intAmmo;
+    const int16_t w = g.CurrentWeapon.intBulletWidth;
+    const int16_t h = g.CurrentWeapon.intBulletHeight;
+    const int16_t left = Mul16(Sub16(g.CurrentWeapon.intNumber, 1), 15, "bullet icon");
+    const int32_t ly = NearestI32(0.5 * Sub16(15, h) + 462, "bullet icon");
+    for (int32_t k = 1; k <= n; ++k) {
+        GeSprite& icon = WorkSprite("Bullets", left, 0, w, h);
+        icon.lx = Add32(Mul32(Add32(w, 2), k - 1, "bullet icon"), 5, "bullet icon");
+        icon.ly = ly;
+        oEngine->DrawSprite(icon);
+    }
+
+    const int32_t shieldWidth = NearestI32(g.sngShield * 3.0f - 2.0f, "shield bar");
+    if (shieldWidth > 0) {
+        GeSprite& bar = WorkSprite("StatusBars", 0, 0, shieldWidth, 16);
+        bar.lx = 151;
+        bar.ly = 462;
+        oEngine->DrawSprite(bar);
+    }
+
+    if (g.intSpecial != 0 && g.sngSpecialLength != 0) {
+        const float elapsed = Timer() - g.sngSpecialStart;
+        if (elapsed < g.sngSpecialLength) {
+            const float left100 = (g.sngSpecialLength - elapsed) / g.sngSpecialLength * 100.0f;
+            const int32_t width = NearestI32(left100, "special bar");
+            if (width > 0) {
+                GeSprite& bar = WorkSprite("StatusBars", 0, 16, width, 16);
+                bar.lx = 451;
+                bar.ly = 462;
+                oEngine->DrawSprite(bar);
+            }
+        }
+    }
+}
+
+void frmKelvo::DrawText() {
+    // Kept between frames so writing the texts allocates nothing.
+    static std::string text;
+    Surface& back = screen::BackBuffer(*oEngine);
+    auto selectStatusFont = [&] {
+        back.SetFontTransparency(true);
+        oFont.bold = true;
+        oFont.size = 8;
+        oFont.face = "Verdana";
+        SelectFont();
+    };
+    selectStatusFont();
+    text.clear();
+    numtext::AppendPadded(text, g.lngScore, 10);
+    oEngine->PlotText(text, 558, 462, kWhite);
+
+    selectStatusFont();
+    text.clear();
+    numtext::AppendInt(text, oEngine->FPS());
+    oEngine->PlotText(text, 5, 0, kWhite);
+}
 
 }  // namespace kelvo

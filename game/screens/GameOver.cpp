@@ -1,10 +1,58 @@
-// The game-over screen.
+// The game-over screen: explosions at random places, four a second from the
+// screen's own first frame, and Return back to the start screen.
 #include "game/frmKelvo.h"
+#include "game/screens/ScreenDraw.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::CheckKeysGameOver() {}
+namespace {
+const std::string kPressReturn = "Press Return To Go To The Main Menu", kGameOver = "Game Over";
+}
 
-void frmKelvo::DrawGameOver() {}
+void frmKelvo::CheckKeysGameOver() {
+    if (!oInput->GetKeyState(dik::RETURN)) return;
+    // Locked for five seconds after a name entry, so the Return that
+    // confirmed the name cannot also leave this screen.
+    const float sinceEntry = Timer() - g.sngGameOverTime;
+    if (!(sinceEntry > 5)) return;
+    blnGameOver = false;
+    blnGameStarted = false;
+    sngGameOverStart = 0;
+    InitGameVals();
+}
+
+void frmKelvo::DrawGameOver() {
+    if (sngGameOverStart == 0) sngGameOverStart = Timer();
+
+    const int32_t n = g.lngBigExplosionCount;
+    const float elapsed = Timer() - sngGameOverStart;
+    if (n <= 200 && elapsed > n / 4.0) {
+        g.lngBigExplosionCount = Add32(n, 1, "explosion count");
+        g.BigExplosions.Resize(g.lngBigExplosionCount);
+        tExplosion& e = g.BigExplosions(g.lngBigExplosionCount);
+        const float r = Rnd();
+        e.intX = NearestI16(r * 615.0f, "explosion x");
+        const float s = Rnd();
+        e.intY = NearestI16(s * 395.0f, "explosion y");
+        e.intFrame = 1;
+        PlayWave(pathBigExplosion_);
+    }
+
+    if (g.lngBigExplosionCount > 20) {
+        oFont.size = 20;
+        oFont.underline = true;
+        oFont.bold = false;
+        SelectFont();
+        oEngine->PlotText(kPressReturn, 50, 400, screen::kWhite);
+    }
+    // The face is whichever the previous screen left: Verdana after play,
+    // Courier New after a name entry.
+    oFont.size = 30;
+    oFont.underline = false;
+    oFont.bold = true;
+    SelectFont();
+    oEngine->PlotText(kGameOver, 200, 200, screen::kWhite);
+}
 
 }  // namespace kelvo

@@ -1,12 +1,125 @@
-// The name entry for a new high score.
+// The name entry for a new high score: letters and blanks typed with key
+// repeat, Backspace, and Return putting the entry into the table and its file.
 #include "game/frmKelvo.h"
+#include "game/screens/NumberText.h"
+#include "game/screens/ScreenDraw.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::CheckKeysInputHighScore() {}
+namespace {
 
-void frmKelvo::DrawInputHighScore() {}
+const std::string kNewHighScore = "~ New High Score ~", kNameLabel = "Name: ", kCursor = "_";
+constexpr int32_t kOrange = screen::Colour(255, 152, 62);
+constexpr int32_t kBlue = screen::Colour(50, 100, 255);
+constexpr int32_t kAmber = screen::Colour(235, 153, 0);
 
-int32_t frmKelvo::RankSearch() const { return 11; }
+// The character each key from 14 to 57 types; 0 for the keys the name
+// ignores. Backspace (14) is handled on its own.
+constexpr int32_t kFirstNameKey = 14, kLastNameKey = 57;
+constexpr char kKeyChar[kLastNameKey + 1] = {
+    // 0 to 15: Tab at 15 and everything below it types nothing.
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 16 to 25
+    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',
+    // 26 to 29: brackets, Return, Control
+    0, 0, 0, 0,
+    // 30 to 38
+    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L',
+    // 39 to 43: punctuation, left Shift, backslash
+    0, 0, 0, 0, 0,
+    // 44 to 50
+    'Z', 'X', 'C', 'V', 'B', 'N', 'M',
+    // 51 to 56: punctuation, right Shift, keypad *, Alt
+    0, 0, 0, 0, 0, 0,
+    // 57
+    ' ',
+};
+static_assert(kKeyChar[16] == 'Q' && kKeyChar[30] == 'A' && kKeyChar[44] == 'Z' && kKeyChar[50] == 'M');
+
+}  // namespace
+
+int32_t frmKelvo::RankSearch() const {
+    // From the bottom up to the first strictly greater score: an equal score
+    // goes above the entries it ties with.
+    for (int32_t i = 10; i >= 1; --i) {
+        if (g.lngScore < g.HighScores(i).Score) return i + 1;
+    }
+    return 1;
+}
+
+void frmKelvo::CheckKeysInputHighScore() {
+    const bool lastStillDown = oInput->GetKeyState(g.lngLastNameKey);
+    const float e = Timer() - g.sngNameKeyTime;
+    if (lastStillDown && e <= 0.2 && (g.lngLastNameKey != dik::BACK || e <= 0.1)) return;
+    g.sngNameKeyTime = Timer();
+
+    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+        if (!oInput->GetKeyState(code)) continue;
+        if (code == dik::BACK) {
+            g.lngLastNameKey = code;
+            if (!g.strPlayerName.empty()) g.strPlayerName.pop_back();
+        } else if (kKeyChar[code] != 0) {
+            g.lngLastNameKey = code;
+            g.strPlayerName += kKeyChar[code];
+        }
+    }
+
+    if (oInput->GetKeyState(dik::RETURN)) {
+        const int32_t r = RankSearch();
+        for (int32_t i = 10; i >= r + 1; --i) g.HighScores(i) = g.HighScores(i - 1);
+        tHighScore& entry = g.HighScores(r);
+        entry.Score = g.lngScore;
+        entry.Name = g.strPlayerName;
+        SaveHighScores();
+        blnGameOver = true;
+        blnInputHighScore = false;
+        g.sngGameOverTime = Timer();
+        g.lngBigExplosionCount = 0;
+    }
+}
+
+void frmKelvo::DrawInputHighScore() {
+    // Kept between frames so writing the rank and score allocates nothing.
+    static std::string rankLine;
+    Surface& back = screen::BackBuffer(*oEngine);
+
+    back.SetFontTransparency(true);
+    oFont.bold = true;
+    oFont.face = "Verdana";
+
+    oFont.size = 30;
+    SelectFont();
+    oEngine->PlotText(kNewHighScore, 90, 50, kOrange);
+
+    oFont.size = 40;
+    SelectFont();
+    rankLine.clear();
+    numtext::AppendInt(rankLine, RankSearch());
+    rankLine += " -> ";
+    numtext::AppendZeroPadded(rankLine, g.lngScore, 9);
+    oEngine->PlotText(rankLine, 80, 150, kOrange);
+
+    oFont.size = 24;
+    SelectFont();
+    oEngine->PlotText(kNameLabel, 160, 250, kBlue);
+
+    oFont.face = "Courier New";
+    oFont.size = 24;
+    SelectFont();
+    if (!g.strPlayerName.empty()) oEngine->PlotText(g.strPlayerName, 290, 255, kAmber);
+
+    // Shown 0.45 seconds, hidden 0.05, in turn.
+    const float sinceBlink = Timer() - g.sngCursorTime;
+    const float blinkAfter = static_cast<float>(g.intCursorBlink) * 0.2f + 0.25f;
+    if (sinceBlink > blinkAfter) {
+        g.intCursorBlink = CheckedCast<int16_t>(-int64_t{g.intCursorBlink}, "cursor blink");
+        g.sngCursorTime = Timer();
+    }
+    // One Courier New 24 character is 19 pixels wide.
+    const int64_t cursorX = 290 + int64_t{19} * static_cast<int64_t>(g.strPlayerName.size());
+    oEngine->PlotText(kCursor, CheckedCast<int32_t>(cursorX, "cursor position"),
+                      255, g.intCursorBlink == 1 ? kAmber : screen::kBlack);
+}
 
 }  // namespace kelvo

@@ -1,12 +1,216 @@
-// The pause and options menu.
+// The pause and options menu: two pages of three lines, the game delay and
+// its step, and the clock marks carried forward while the game stands still.
+#include <cmath>
+
 #include "game/frmKelvo.h"
+#include "game/screens/NumberText.h"
+#include "game/screens/ScreenDraw.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::DrawMenu() {}
+using screen::kCyan;
+using screen::kWhite;
+using screen::kYellow;
 
-void frmKelvo::CheckKeysPaused() {}
+namespace {
 
-void frmKelvo::ResetStartTimes() {}
+constexpr double kArrowGate = 0.1;
+constexpr double kReturnGate = 0.4;
+
+// The line Up and Down lead to from lines 1 to 3; both pages wrap the same way.
+constexpr int16_t kLineUp[4] = {0, 3, 1, 2};
+constexpr int16_t kLineDown[4] = {0, 2, 3, 1};
+
+// Rounded to three decimal places, halves to even, so repeated steps of 0.1
+// or 0.01 do not drift away from the decimal the player sees.
+// The texts, made once: a paused frame allocates nothing.
+const std::string kTitle1 = "Kelvo", kTitle2 = "Options", kOptions = "Options", kExitGame = "Exit Game",
+                  kReturnToGame = "Return To Game", kGameDelay = "Game Delay", kMainMenu = "Main Menu",
+                  kChangeBy = "Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10";
+
+float RoundTo3(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v) * 1000.0) / 1000.0); }
+
+}  // namespace
+
+void frmKelvo::CheckKeysPaused() {
+    // The step keys only choose a step and never reset the gate; they are
+    // gated on the mark as the call found it, so a step pressed together
+    // with an arrow still takes effect in that frame.
+    const float markAtStart = g.sngMenuKeyTime;
+    auto passes = [&](int32_t key, double gate) {
+        if (!oInput->GetKeyState(key)) return false;
+        const float elapsed = Timer() - g.sngMenuKeyTime;
+        return elapsed > gate;
+    };
+    auto stepKey = [&](int32_t key) {
+        if (!oInput->GetKeyState(key)) return false;
+        const float elapsed = Timer() - markAtStart;
+        return elapsed > kArrowGate;
+    };
+    auto accept = [&] { g.sngMenuKeyTime = Timer(); };
+    auto leavePause = [&] {
+        blnPaused = false;
+        g.sngPauseStart = Timer();
+        g.sngMenuKeyTime = Timer();
+    };
+
+    const int16_t page = g.intMenuPage;
+    const int16_t line = g.intMenuItem;
+    if ((page != 1 && page != 2) || line < 1 || line > 3) return;
+
+    if (passes(dik::UP, kArrowGate)) {
+        g.intMenuItem = kLineUp[line];
+        accept();
+    }
+    if (passes(dik::DOWN, kArrowGate)) {
+        g.intMenuItem = kLineDown[line];
+        accept();
+    }
+
+    if (page == 1) {
+        if (!passes(dik::RETURN, kReturnGate)) return;
+        switch (line) {
+            case 1:
+                g.intMenuPage = 2;
+                g.intMenuItem = 1;
+                accept();
+                break;
+            case 2:
+                // "Exit Game": nothing more is drawn and nothing is saved.
+                throw EndProgram(0);
+            default:
+                leavePause();
+                break;
+        }
+        return;
+    }
+
+    if (line == 1) {
+        if (passes(dik::RIGHT, kArrowGate)) {
+            g.sngGameDelay = RoundTo3(g.sngDelayStep + g.sngGameDelay);
+            accept();
+        }
+        if (passes(dik::LEFT, kArrowGate)) {
+            g.sngGameDelay = RoundTo3(g.sngGameDelay - g.sngDelayStep);
+            accept();
+        }
+        if (stepKey(dik::KEY_1)) g.sngDelayStep = 0.001f;
+        if (stepKey(dik::KEY_2)) g.sngDelayStep = 0.01f;
+        if (stepKey(dik::KEY_3)) g.sngDelayStep = 0.1f;
+        if (stepKey(dik::KEY_4)) g.sngDelayStep = 1.0f;
+        if (stepKey(dik::KEY_5)) g.sngDelayStep = 10.0f;
+        if (g.sngGameDelay < 0) g.sngGameDelay = 0;
+        return;
+    }
+
+    if (!passes(dik::RETURN, kReturnGate)) return;
+    if (line == 2) {
+        // "Main Menu" is the pause page, not the start screen.
+        g.intMenuPage = 1;
+        g.intMenuItem = 1;
+        accept();
+    } else {
+        leavePause();
+    }
+}
+
+void frmKelvo::DrawMenu() {
+    // Kept between frames; only its contents change.
+    static std::string delayLine;
+    Surface& back = screen::BackBuffer(*oEngine);
+
+    back.SetForeColor(Rgb(255, 255, 255));
+    back.SetFillStyle(1);
+    back.SetFillColor(Rgb(0, 0, 0));
+    back.DrawBox(50, 50, 590, 410);
+
+    // Radial gradients: the smaller discs, brighter, over the larger ones.
+    back.SetFillStyle(0);
+    for (int32_t r = 50; r >= 1; --r) {
+        const uint32_t c = static_cast<uint32_t>(NearestI32((50 - r) * 255 / 100.0, "menu disc"));
+        const struct {
+            int32_t x, y;
+            uint32_t colour;
+        } discs[] = {
+            {101, 101, Rgb(0, 0, c)},
+            {539, 101, Rgb(c, 0, 0)},
+            {101, 359, Rgb(0, c, 0)},
+            {539, 359, Rgb(c, 0, c)},
+        };
+        for (const auto& d : discs) {
+            back.SetForeColor(d.colour);
+            back.SetFillColor(d.colour);
+            back.DrawCircle(d.x, d.y, r);
+        }
+    }
+
+    const int16_t page = g.intMenuPage;
+    if (page != 1 && page != 2) return;
+
+    back.SetFontTransparency(false);
+    oFont.bold = true;
+    oFont.underline = true;
+    oFont.size = 40;
+    oFont.face = "Arial";
+    SelectFont();
+    if (page == 1) {
+        oEngine->PlotText(kTitle1, 240, 51, kYellow);
+    } else {
+        oEngine->PlotText(kTitle2, 230, 51, kYellow);
+    }
+
+    back.SetFontTransparency(true);
+    oFont.bold = true;
+    oFont.underline = false;
+    oFont.size = 20;
+    oFont.face = "Verdana";
+    SelectFont();
+
+    const int16_t item = g.intMenuItem;
+    if (item < 1 || item > 3) return;
+    auto colour = [&](int16_t line) { return line == item ? kCyan : kWhite; };
+
+    if (page == 1) {
+        oEngine->PlotText(kOptions, 265, 160, colour(1));
+        oEngine->PlotText(kExitGame, 245, 230, colour(2));
+        oEngine->PlotText(kReturnToGame, 200, 300, colour(3));
+        return;
+    }
+
+    if (item == 1) {
+        delayLine.clear();
+        delayLine += "Game Delay: ";
+        numtext::AppendShortest(delayLine, g.sngGameDelay);
+        delayLine += " +/- ";
+        numtext::AppendShortest(delayLine, g.sngDelayStep);
+        oEngine->PlotText(delayLine, 62, 160, kCyan);
+        oFont.size = 10;
+        oFont.face = "Verdana";
+        SelectFont();
+        oEngine->PlotText(kChangeBy, 150, 190, kCyan);
+        oFont.size = 20;
+        oFont.face = "Verdana";
+        SelectFont();
+    } else {
+        oEngine->PlotText(kGameDelay, 220, 160, kWhite);
+    }
+    oEngine->PlotText(kMainMenu, 230, 230, colour(2));
+    oEngine->PlotText(kReturnToGame, 200, 300, colour(3));
+}
+
+void frmKelvo::ResetStartTimes() {
+    const float now = Timer();
+    const float d = now - g.sngPauseStart;
+    for (int32_t i = 1; i <= g.Enemies.UBound(); ++i) {
+        tEnemy& e = g.Enemies(i);
+        e.sngLookTime += d;
+        e.sngAnimTime += d;
+        e.sngShotTime += d;
+    }
+    g.sngSpecialStart += d;
+    oEngine->lTimer = Add32(oEngine->lTimer, NearestI32(d * 1000.0f, "frame-rate window"), "frame-rate window");
+    g.sngPauseStart = now;
+}
 
 }  // namespace kelvo

@@ -1,12 +1,68 @@
 // The start screen and the mouse pointer.
+#include <cmath>
+
 #include "game/frmKelvo.h"
+#include "game/screens/ScreenDraw.h"
+#include "platform/Numeric.h"
 
 namespace kelvo {
 
-void frmKelvo::DrawStartScreen() {}
+namespace {
 
-void frmKelvo::CheckKeysStartScreen() {}
+const std::string kRightClick = "Right Click to Begin the game";
 
-void frmKelvo::DrawPointer() {}
+// The button's active area lies 20 pixels above its picture (420 to 469);
+// the highlight and the click share it.
+bool OnHighScoreButton(int32_t x, int32_t y) { return x >= 221 && x <= 419 && y >= 401 && y <= 449; }
+
+}  // namespace
+
+void frmKelvo::DrawStartScreen() {
+    oInput->UpdateMouse();
+    const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
+    GeSprite& button = WorkSprite("HighScoreButton", 0, OnHighScoreButton(x, y) ? 50 : 0, 200, 50);
+    button.lx = 220;
+    button.ly = 420;
+    oEngine->DrawSprite(button);
+
+    screen::BackBuffer(*oEngine).SetFontTransparency(true);
+    oFont.bold = true;
+    oFont.size = 20;
+    oFont.face = "Verdana";
+    SelectFont();
+    oEngine->PlotText(kRightClick, 100, 200, screen::kWhite);
+}
+
+void frmKelvo::CheckKeysStartScreen() {
+    if (platform.mouse.AsyncButton(MouseButton::Left)) {
+        const float sinceClick = Timer() - g.sngClickTime;
+        if (sinceClick > 0.2) {
+            g.sngClickTime = Timer();
+            oInput->UpdateMouse();
+            const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
+            if (x > 220 && x < 420 && y > 400 && y < 450) {
+                blnHighScoreScreen = true;
+                PlayWave(pathBigExplosion_);
+            }
+            ClickExplosion(x, y);
+            // An accepted left click takes the pass; the right button waits.
+            return;
+        }
+    }
+    if (platform.mouse.AsyncButton(MouseButton::Right)) blnGameStarted = true;
+}
+
+void frmKelvo::DrawPointer() {
+    const int32_t k = NearestI32(std::floor(g.sngPointerFrame - 1.0f), "pointer frame");
+    GeSprite& pointer = WorkSprite("Pointer", Mul32(27, k, "pointer frame"), 0, 27, 46);
+    // Climbs by 0.1 from 1 to just below 9, then starts again: 81 passes,
+    // eight pictures; the ninth picture of the sheet is never reached.
+    const double v = static_cast<double>(g.sngPointerFrame) + 0.1;
+    g.sngPointerFrame = v > 9 ? 1.0f : static_cast<float>(v);
+    oInput->UpdateMouse();
+    pointer.lx = oInput->GetMouseX() - 4;
+    pointer.ly = oInput->GetMouseY() - 4;
+    oEngine->DrawSprite(pointer);
+}
 
 }  // namespace kelvo

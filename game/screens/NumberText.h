@@ -1,0 +1,103 @@
+// Numbers as the status bar and the screens write them. Each appends to a
+// string the caller keeps, so a frame that reuses its buffer builds nothing
+// on the heap.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace kelvo::numtext {
+
+// The plain decimal digits, with a minus sign when negative.
+inline void AppendInt(std::string& out, int64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// Right-aligned in a field of `width` characters: (width - length) blanks,
+// then the number. A number longer than the field is written whole.
+inline void AppendPadded(std::string& out, int64_t v, int width) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const int len = static_cast<int>(r.ptr - buf);
+    if (len < width) out.append(static_cast<size_t>(width - len), ' ');
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// At least `digits` digits, zero-padded after the sign: -345 with 9 digits
+// is "-000000345".
+inline void AppendZeroPadded(std::string& out, int64_t v, int digits) {
+    char buf[24];
+    const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    const int len = static_cast<int>(r.ptr - buf);
+    if (v < 0) out += '-';
+    if (len < digits) out.append(static_cast<size_t>(digits - len), '0');
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// The shortest plain decimal that reads back as the same float, limited to
+// seven significant digits (rounded there when it would need more); no
+// exponent, no trailing zeros, no leading blank.
+inline void AppendShortest(std::string& out, float v) {
+    if (v == 0) {
+        out += '0';  // also for -0
+        return;
+    }
+    char buf[48];
+    if (!std::isfinite(v)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
+        return;
+    }
+    // Scientific form gives the digits and the exponent: [-]d[.ddd]e±XX.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    char digitBuf[24];
+    auto split = [&](const char* end, std::string_view* digits, int* exponent, bool* negative) {
+        const char* p = buf;
+        *negative = *p == '-';
+        if (*negative) ++p;
+        const char* e = p;
+        while (e < end && *e != 'e') ++e;
+        size_t n = 0;
+        for (const char* q = p; q < e; ++q) {
+            if (*q != '.') digitBuf[n++] = *q;
+        }
+        while (n > 1 && digitBuf[n - 1] == '0') --n;
+        *digits = std::string_view(digitBuf, n);
+        int x = 0;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, x);
+        *exponent = x;
+    };
+    std::string_view digits;
+    int exponent = 0;
+    bool negative = false;
+    split(r.ptr, &digits, &exponent, &negative);
+    if (digits.size() > 7) {
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+        split(r.ptr, &digits, &exponent, &negative);
+    }
+    if (negative) out += '-';
+    const int n = static_cast<int>(digits.size());
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits);
+        return;
+    }
+    // exponent + 1 digits before the point.
+    const int whole = exponent + 1;
+    if (n <= whole) {
+        out.append(digits);
+        out.append(static_cast<size_t>(whole - n), '0');
+    } else {
+        out.append(digits.substr(0, static_cast<size_t>(whole)));
+        out += '.';
+        out.append(digits.substr(static_cast<size_t>(whole)));
+    }
+}
+
+}  // namespace kelvo::numtext
