@@ -1,7 +1,10 @@
 // Checks the asset generator's output formats and that the committed assets are current.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,8 +76,8 @@ Bitmap DecodeBmp(const std::vector<std::uint8_t>& b) {
 class AssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new fs::path(fs::temp_directory_path() /
-                               ("kelvo_assets_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(&folder_))));
+        // Per process, so test runners that start one process per test do not collide.
+        folder_ = new fs::path(fs::temp_directory_path() / ("kelvo_assets_test_" + std::to_string(getpid())));
         fs::remove_all(*folder_);
         kelvo::assets::WriteAllAssets(folder_->string());
     }
