@@ -95,10 +95,10 @@ protected:
 fs::path* AssetsTest::folder_ = nullptr;
 
 const std::map<std::string, std::pair<int, int>> kBitmapSizes = {
-    {"myship.bmp", {300, 50}},     {"Pointer.bmp", {243, 46}},        {"border.bmp", {640, 20}},
-    {"StatusBars.bmp", {500, 32}}, {"PowerUp.bmp", {150, 15}},        {"SmallExplosion.bmp", {120, 15}},
-    {"Ebullet.bmp", {18, 5}},      {"BigExplosion.bmp", {608, 32}},   {"Enemies.bmp", {300, 288}},
-    {"bullet.bmp", {45, 15}},      {"Shield.bmp", {75, 75}},          {"HighScores.bmp", {200, 100}},
+    {"myship.bmp", {300, 50}},      {"Pointer.bmp", {243, 46}},      {"border.bmp", {640, 20}},
+    {"StatusBars.bmp", {500, 32}},  {"PowerUp.bmp", {150, 15}},      {"SmallExplosion.bmp", {120, 15}},
+    {"Ebullet.bmp", {18, 5}},       {"BigExplosion.bmp", {608, 32}}, {"Enemies.bmp", {300, 288}},
+    {"bullet.bmp", {45, 15}},       {"Shield.bmp", {75, 75}},        {"HighScores.bmp", {200, 100}},
     {"BackButton.bmp", {200, 100}},
 };
 
@@ -118,7 +118,8 @@ TEST_F(AssetsTest, NoVisiblePixelBecomesTheColourKeyInRgb565) {
         for (std::size_t i = 0; i < bmp.rgb.size(); i += 3) {
             const int r = bmp.rgb[i], g = bmp.rgb[i + 1], b = bmp.rgb[i + 2];
             if (r == 0 && g == 0 && b == 0) continue;
-            ASSERT_TRUE(r >= 8 || g >= 4 || b >= 8) << name << " pixel " << i / 3 << " is " << r << "," << g << "," << b;
+            ASSERT_TRUE(r >= 8 || g >= 4 || b >= 8)
+                << name << " pixel " << i / 3 << " is " << r << "," << g << "," << b;
         }
     }
 }

@@ -52,8 +52,7 @@ inline Shader SphereShader(Color base, double cx, double cy, double r, double gl
 }
 
 // Fills a shape on its own layer, bevels its edges, and lays it over the target.
-inline void Part(Canvas& target, const Shape& shape, const Shader& shader, double light = 0.35,
-                 double dark = 0.35) {
+inline void Part(Canvas& target, const Shape& shape, const Shader& shader, double light = 0.35, double dark = 0.35) {
     Canvas layer(target.Width(), target.Height());
     layer.Fill(shape, shader);
     if (light > 0 || dark > 0) layer.Bevel(light, dark);

@@ -8,9 +8,7 @@
 
 namespace kelvo::assets {
 
-Color Mix(Color a, Color b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Color Mix(Color a, Color b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Color Scale(Color c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Color Hex(std::uint32_t rgb) {
@@ -61,9 +59,7 @@ Shape Polygon(std::vector<Vec2> points) {
     };
 }
 
-Shape MirroredPolygon(const std::vector<Vec2>& points, double axis) {
-    return MirrorX(Polygon(points), axis);
-}
+Shape MirroredPolygon(const std::vector<Vec2>& points, double axis) { return MirrorX(Polygon(points), axis); }
 
 Shape Capsule(Vec2 a, Vec2 b, double radius) {
     return [=](double x, double y) {
@@ -239,9 +235,7 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
     u32(2835);
     u32(0);
     u32(0);
-    auto channel = [](double v) {
-        return static_cast<int>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
-    };
+    auto channel = [](double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); };
     for (int y = h - 1; y >= 0; --y) {
         int written = 0;
         for (int x = 0; x < w; ++x) {

@@ -25,7 +25,7 @@ Color FireColor(double heat) {
 }
 
 struct Puff {
-    double dx, dy;    // direction the puff drifts
+    double dx, dy;  // direction the puff drifts
     double speed;
     double size;
 };
@@ -102,9 +102,9 @@ void DrawSpark(Canvas& c, int frame) {
             // Four long rays and four short diagonal ones.
             const double ax = std::abs(dx), ay = std::abs(dy);
             if (ray > 0) {
-                const double cross = std::max(Clamp(1.0 - std::min(ax, ay) / 0.9, 0, 1) * Clamp(1.0 - d / ray, 0, 1),
-                                              Clamp(1.0 - std::abs(ax - ay) / 1.0, 0, 1) *
-                                                  Clamp(1.0 - d / (ray * 0.6), 0, 1));
+                const double cross =
+                    std::max(Clamp(1.0 - std::min(ax, ay) / 0.9, 0, 1) * Clamp(1.0 - d / ray, 0, 1),
+                             Clamp(1.0 - std::abs(ax - ay) / 1.0, 0, 1) * Clamp(1.0 - d / (ray * 0.6), 0, 1));
                 v = std::max(v, cross);
             }
             // Expanding ring of sparks in the later frames.
@@ -181,7 +181,10 @@ Canvas MakePlayerBullets() {
             for (int x = 0; x < 5; ++x) {
                 const char k = kRows[y][x];
                 if (k == '.') continue;
-                const Color col = k == 'w' ? Hex(0xFFFFF0) : k == 'y' ? Hex(0xFFE860) : k == 'o' ? Hex(0xF0A020) : Hex(0xB05818);
+                const Color col = k == 'w'   ? Hex(0xFFFFF0)
+                                  : k == 'y' ? Hex(0xFFE860)
+                                  : k == 'o' ? Hex(0xF0A020)
+                                             : Hex(0xB05818);
                 sheet.Set(x, y, col);
             }
     }
@@ -192,7 +195,10 @@ Canvas MakePlayerBullets() {
             for (int x = 0; x < 5; ++x) {
                 const char k = kRows[y][x];
                 if (k == '.') continue;
-                const Color col = k == 'w' ? Hex(0xF0FFFF) : k == 'c' ? Hex(0x90FFE8) : k == 'g' ? Hex(0x30E0A0) : Hex(0x1C9070);
+                const Color col = k == 'w'   ? Hex(0xF0FFFF)
+                                  : k == 'c' ? Hex(0x90FFE8)
+                                  : k == 'g' ? Hex(0x30E0A0)
+                                             : Hex(0x1C9070);
                 sheet.Set(15 + x, y, col);
             }
     }
@@ -222,7 +228,8 @@ Canvas MakeShield() {
             const double rimWidth = 1.0 + 1.3 * lit;
             if (d <= 36.6 && d >= 36.6 - rimWidth) alpha = 1.0;
             // Inner haze, fading towards the middle, thinned out by the dither.
-            else if (d < 36.6 && d > 29.0) alpha = Smooth(29.0, 36.0, d) * (0.25 + 0.35 * lit);
+            else if (d < 36.6 && d > 29.0)
+                alpha = Smooth(29.0, 36.0, d) * (0.25 + 0.35 * lit);
             // Glints.
             const double g1 = std::abs(a - (-2.3)) < 0.35 && d > 31.5 && d < 33.3;
             const double g2 = std::abs(a - (-2.0)) < 0.08 && d > 28.5 && d < 31.0;

@@ -42,18 +42,19 @@ void DrawWasp(Canvas& c, int look, int frame) {
         const Vec2 root{cx + side * 3.0, 12.5};
         const Vec2 tip = up ? Vec2{cx + side * 13.5, 4.5} : Vec2{cx + side * 11.5, 14.5};
         const Vec2 back = up ? Vec2{cx + side * 10.5, 12.0} : Vec2{cx + side * 9.0, 19.5};
-        std::vector<Vec2> pts = {root, {Lerp(root.x, tip.x, 0.5), up ? 3.5 : 9.5}, tip,
-                                 {Lerp(tip.x, back.x, 0.5) + side * 0.8, Lerp(tip.y, back.y, 0.5) + 1.5}, back,
-                                 {cx + side * 3.0, 16}};
-        Part(c, Polygon(pts),
-             [&](double x, double y) {
-                 const double t = Clamp(std::abs(x - cx) / 13.0, 0, 1);
-                 Color m = Mix(Hex(0xB8E4FF), Hex(0x6FA8D8), t);
-                 const double vein = (y - root.y) - (tip.y - root.y) * (x - root.x) / (tip.x - root.x) - 1.2;
-                 if (std::abs(vein) < 0.45) m = Hex(0x3E6C9C);
-                 return m;
-             },
-             0.5, 0.3);
+        std::vector<Vec2> pts = {root, {Lerp(root.x, tip.x, 0.5), up ? 3.5 : 9.5},
+                                 tip,  {Lerp(tip.x, back.x, 0.5) + side * 0.8, Lerp(tip.y, back.y, 0.5) + 1.5},
+                                 back, {cx + side * 3.0, 16}};
+        Part(
+            c, Polygon(pts),
+            [&](double x, double y) {
+                const double t = Clamp(std::abs(x - cx) / 13.0, 0, 1);
+                Color m = Mix(Hex(0xB8E4FF), Hex(0x6FA8D8), t);
+                const double vein = (y - root.y) - (tip.y - root.y) * (x - root.x) / (tip.x - root.x) - 1.2;
+                if (std::abs(vein) < 0.45) m = Hex(0x3E6C9C);
+                return m;
+            },
+            0.5, 0.3);
     }
     // Abdomen (top), thorax, head (bottom).
     Part(c, Ellipse(cx, 8.0, 4.2, 6.5), [&](double x, double y) {
@@ -102,19 +103,21 @@ void DrawJelly(Canvas& c, int look, int frame) {
     }
     // Inner frills under the bell.
     c.Fill(Ellipse(cx, top + ry + 1.5, rx * 0.8, 2.2), Hex(0xFFB8F0));
-    Part(c, Intersect(Ellipse(cx, top + ry, rx, ry), Rect(0, 0, 30, top + ry + 2.2)),
-         [&](double x, double y) {
-             Color base = SphereShader(bell, cx, top + ry * 0.9, rx, 0.55, 0.45)(x, y);
-             // Glowing spots on the bell.
-             const double sx = x - cx;
-             const double sy = y - (top + ry * 0.55);
-             for (double ox : {-5.0, 0.0, 5.0}) {
-                 const double d = (sx - ox) * (sx - ox) + (sy + (ox == 0.0 ? 2.5 : 0.0)) * (sy + (ox == 0.0 ? 2.5 : 0.0));
-                 if (d < 1.6) base = Mix(base, Hex(0xFFF0A0), 0.85);
-             }
-             return base;
-         },
-         0.3, 0.3);
+    Part(
+        c, Intersect(Ellipse(cx, top + ry, rx, ry), Rect(0, 0, 30, top + ry + 2.2)),
+        [&](double x, double y) {
+            Color base = SphereShader(bell, cx, top + ry * 0.9, rx, 0.55, 0.45)(x, y);
+            // Glowing spots on the bell.
+            const double sx = x - cx;
+            const double sy = y - (top + ry * 0.55);
+            for (double ox : {-5.0, 0.0, 5.0}) {
+                const double d =
+                    (sx - ox) * (sx - ox) + (sy + (ox == 0.0 ? 2.5 : 0.0)) * (sy + (ox == 0.0 ? 2.5 : 0.0));
+                if (d < 1.6) base = Mix(base, Hex(0xFFF0A0), 0.85);
+            }
+            return base;
+        },
+        0.3, 0.3);
     // A rim of scallops along the bell's edge.
     for (int i = -3; i <= 3; ++i)
         c.Fill(Circle(cx + i * rx / 3.4, top + ry + 1.6, 1.5), Mix(bell, Hex(0x501870), 0.45));
@@ -177,19 +180,23 @@ void DrawCrab(Canvas& c, int look, int frame) {
         const Vec2 wrist{cx + side * 9.2, 20.5};
         c.Fill(Union(Capsule(shoulder, elbow, 1.4), Capsule(elbow, wrist, 1.4)), Mix(shell, dark, 0.25));
         const double pcx = cx + side * 8.8;
-        const Shape claw = Minus(Ellipse(pcx, 24.2, 3.5, 4.4),
-                                 Polygon({{pcx, 22.6}, {pcx - 0.4 - 2.3 * open, 29.5}, {pcx + 0.4 + 2.3 * open, 29.5}}));
+        const Shape claw =
+            Minus(Ellipse(pcx, 24.2, 3.5, 4.4),
+                  Polygon({{pcx, 22.6}, {pcx - 0.4 - 2.3 * open, 29.5}, {pcx + 0.4 + 2.3 * open, 29.5}}));
         Part(c, claw, SphereShader(Mix(shell, Hex(0xFF9A50), 0.3), pcx, 23.0, 3.8, 0.6), 0.45, 0.45);
     }
     // Carapace with ridges and a darker front lip.
-    Part(c, Ellipse(cx, 10.5, 9.0, 7.0), [&](double x, double y) {
-        Color base = SphereShader(shell, cx - 1.0, 9.0, 9.5, 0.5, 0.42)(x, y);
-        const double d = std::abs(x - cx);
-        if ((std::abs(y - 6.5 - d * d * 0.03) < 0.45 || std::abs(y - 10.0 - d * d * 0.03) < 0.45) && d < 6.5)
-            base = Scale(base, 0.72);
-        if (y > 15.0) base = Mix(base, dark, 0.4);
-        return base;
-    }, 0.35, 0.4);
+    Part(
+        c, Ellipse(cx, 10.5, 9.0, 7.0),
+        [&](double x, double y) {
+            Color base = SphereShader(shell, cx - 1.0, 9.0, 9.5, 0.5, 0.42)(x, y);
+            const double d = std::abs(x - cx);
+            if ((std::abs(y - 6.5 - d * d * 0.03) < 0.45 || std::abs(y - 10.0 - d * d * 0.03) < 0.45) && d < 6.5)
+                base = Scale(base, 0.72);
+            if (y > 15.0) base = Mix(base, dark, 0.4);
+            return base;
+        },
+        0.35, 0.4);
     // Eyes on stalks poking over the front of the shell.
     for (double side : {-1.0, 1.0}) {
         c.Fill(Capsule({cx + side * 2.0, 14.5}, {cx + side * 3.0, 18.0}, 0.8), dark);
@@ -207,25 +214,34 @@ void DrawManta(Canvas& c, int look, int frame) {
     c.Fill(Capsule({cx, 14.0}, {cx + (frame == 0 ? 1.5 : -1.5), 1.5}, 0.7), Hex(0x1A4878));
     const double tipX = 14.2 - flap * 2.5;
     const double tipY = 9.5 + flap * 5.0;
-    std::vector<Vec2> wing = {{cx, 7.0},          {cx + 4.0, 8.0}, {cx + tipX * 0.7, tipY - 1.0},
-                              {cx + tipX, tipY}, {cx + tipX * 0.75, tipY + 3.5}, {cx + 6.0, 19.5},
-                              {cx + 3.5, 22.0}, {cx, 22.5}};
-    Part(c, MirroredPolygon(wing, cx), [&](double x, double y) {
-        const double span = std::abs(x - cx) / 14.0;
-        Color base = Mix(Scale(skin, 1.15), Scale(skin, 0.55), Clamp(span * 0.8 + (y - 8.0) / 30.0, 0, 1));
-        // Ridge along the spine and glowing dots along the wings.
-        if (std::abs(x - cx) < 1.2) base = Mix(base, Hex(0x9CE0FF), 0.35);
-        for (double s : {-1.0, 1.0})
-            for (int i = 0; i < 3; ++i) {
-                const double dx = x - (cx + s * (4.5 + i * 2.8));
-                const double dy = y - (12.0 + i * 1.2 + flap * i * 1.0);
-                if (dx * dx + dy * dy < 0.8) base = Hex(0xB0FFF0);
-            }
-        return base;
-    }, 0.45, 0.4);
+    std::vector<Vec2> wing = {{cx, 7.0},
+                              {cx + 4.0, 8.0},
+                              {cx + tipX * 0.7, tipY - 1.0},
+                              {cx + tipX, tipY},
+                              {cx + tipX * 0.75, tipY + 3.5},
+                              {cx + 6.0, 19.5},
+                              {cx + 3.5, 22.0},
+                              {cx, 22.5}};
+    Part(
+        c, MirroredPolygon(wing, cx),
+        [&](double x, double y) {
+            const double span = std::abs(x - cx) / 14.0;
+            Color base = Mix(Scale(skin, 1.15), Scale(skin, 0.55), Clamp(span * 0.8 + (y - 8.0) / 30.0, 0, 1));
+            // Ridge along the spine and glowing dots along the wings.
+            if (std::abs(x - cx) < 1.2) base = Mix(base, Hex(0x9CE0FF), 0.35);
+            for (double s : {-1.0, 1.0})
+                for (int i = 0; i < 3; ++i) {
+                    const double dx = x - (cx + s * (4.5 + i * 2.8));
+                    const double dy = y - (12.0 + i * 1.2 + flap * i * 1.0);
+                    if (dx * dx + dy * dy < 0.8) base = Hex(0xB0FFF0);
+                }
+            return base;
+        },
+        0.45, 0.4);
     // Cephalic horns at the front (bottom).
     for (double side : {-1.0, 1.0})
-        c.Fill(Capsule({cx + side * 3.0, 21.0}, {cx + side * (2.0 + flap * 0.6), 26.5}, 1.1), Mix(skin, Hex(0x0C2440), 0.4));
+        c.Fill(Capsule({cx + side * 3.0, 21.0}, {cx + side * (2.0 + flap * 0.6), 26.5}, 1.1),
+               Mix(skin, Hex(0x0C2440), 0.4));
     for (double side : {-1.0, 1.0}) Eye(c, cx + side * 3.6, 19.0, 1.6, Hex(0xF0C020), Glance(look), 0.3);
     c.Outline(kInk, 0.25);
 }
@@ -237,31 +253,38 @@ void DrawBoss(Canvas& c, int look, int frame) {
     const Color horn = Hex(0xD8C8A0);
     // Horns sweeping up and out.
     for (double side : {-1.0, 1.0})
-        Part(c, Polygon({{cx + side * 8.0, 9.0}, {cx + side * 19.0, 1.5}, {cx + side * 14.5, 10.0}, {cx + side * 11.0, 14.0}}),
-             [&](double, double y) {
-                 return Mix(horn, Hex(0x7A6A50), Clamp((y - 1.0) / 13.0, 0, 1));
-             },
-             0.5, 0.4);
+        Part(
+            c,
+            Polygon(
+                {{cx + side * 8.0, 9.0}, {cx + side * 19.0, 1.5}, {cx + side * 14.5, 10.0}, {cx + side * 11.0, 14.0}}),
+            [&](double, double y) { return Mix(horn, Hex(0x7A6A50), Clamp((y - 1.0) / 13.0, 0, 1)); }, 0.5, 0.4);
     // Side pods.
     for (double side : {-1.0, 1.0})
-        Part(c, Ellipse(cx + side * 14.0, 21.0, 5.5, 8.0), SphereShader(Mix(plate, Hex(0x30204A), 0.3), cx + side * 14.0, 20.0, 6.0, 0.4), 0.3, 0.4);
+        Part(c, Ellipse(cx + side * 14.0, 21.0, 5.5, 8.0),
+             SphereShader(Mix(plate, Hex(0x30204A), 0.3), cx + side * 14.0, 20.0, 6.0, 0.4), 0.3, 0.4);
     // Mandibles at the front, opening and closing.
     const double open = frame == 0 ? 1.0 : 0.0;
     for (double side : {-1.0, 1.0}) {
-        const std::vector<Vec2> jaw = {{cx + side * 3.5, 30.0}, {cx + side * 9.0, 31.0}, {cx + side * (4.5 + open * 3.5), 40.5},
+        const std::vector<Vec2> jaw = {{cx + side * 3.5, 30.0},
+                                       {cx + side * 9.0, 31.0},
+                                       {cx + side * (4.5 + open * 3.5), 40.5},
                                        {cx + side * (1.5 + open * 2.5), 37.5}};
-        Part(c, Polygon(jaw), [&](double, double y) {
-            return Mix(horn, Hex(0x6A5A40), Clamp((y - 30.0) / 10.0, 0, 1));
-        }, 0.5, 0.4);
+        Part(
+            c, Polygon(jaw), [&](double, double y) { return Mix(horn, Hex(0x6A5A40), Clamp((y - 30.0) / 10.0, 0, 1)); },
+            0.5, 0.4);
     }
     // Main carapace.
-    Part(c, Ellipse(cx, 20.0, 12.5, 14.0), [&](double x, double y) {
-        Color base = SphereShader(plate, cx, 17.0, 13.0, 0.4, 0.38)(x, y);
-        // Segment seams.
-        const double d = std::abs(x - cx);
-        if (std::abs(y - 12.0 - d * d * 0.02) < 0.45 || std::abs(y - 28.0 + d * d * 0.02) < 0.45) base = Scale(base, 0.62);
-        return base;
-    }, 0.35, 0.4);
+    Part(
+        c, Ellipse(cx, 20.0, 12.5, 14.0),
+        [&](double x, double y) {
+            Color base = SphereShader(plate, cx, 17.0, 13.0, 0.4, 0.38)(x, y);
+            // Segment seams.
+            const double d = std::abs(x - cx);
+            if (std::abs(y - 12.0 - d * d * 0.02) < 0.45 || std::abs(y - 28.0 + d * d * 0.02) < 0.45)
+                base = Scale(base, 0.62);
+            return base;
+        },
+        0.35, 0.4);
     // Core: brighter and larger on the second frame.
     const double coreR = 4.2 + frame * 0.8;
     c.Fill(Circle(cx, 20.0, coreR + 1.2), Hex(0x1C2A16));

@@ -10,8 +10,8 @@ namespace kelvo::assets {
 namespace {
 
 // The pointer's arrow; its outline closes on the hot spot (4, 4).
-const std::vector<Vec2> kArrow = {{5.0, 5.0},  {5.0, 27.0}, {10.0, 22.4}, {14.2, 31.5}, {18.0, 29.8},
-                                  {13.9, 21.0}, {20.6, 21.0}};
+const std::vector<Vec2> kArrow = {{5.0, 5.0},   {5.0, 27.0},  {10.0, 22.4}, {14.2, 31.5},
+                                  {18.0, 29.8}, {13.9, 21.0}, {20.6, 21.0}};
 
 void DrawStar(Canvas& c, double cx, double cy, double radius, double angle, Color color) {
     std::vector<Vec2> pts;
@@ -87,9 +87,8 @@ void DrawButton(Canvas& c, const std::string& label, int scale, bool highlighted
     const Color bottom = highlighted ? Hex(0x1A3A8A) : Hex(0x141C34);
     const Color rim = highlighted ? Hex(0xFFD860) : Hex(0x6A80B0);
     // Outer rim, then the face inset by two pixels.
-    c.Fill(RoundRect(1, 1, w - 1, h - 1, 9), [&](double, double y) {
-        return Mix(Scale(rim, 1.15), Scale(rim, 0.55), y / h);
-    });
+    c.Fill(RoundRect(1, 1, w - 1, h - 1, 9),
+           [&](double, double y) { return Mix(Scale(rim, 1.15), Scale(rim, 0.55), y / h); });
     c.Fill(RoundRect(3, 3, w - 3, h - 3, 7), [&](double x, double y) {
         const double t = (y - 3) / (h - 6);
         Color col = Mix(top, bottom, t);
@@ -114,9 +113,8 @@ void DrawButton(Canvas& c, const std::string& label, int scale, bool highlighted
     Canvas text(c.Width(), c.Height());
     const Color ink = highlighted ? Hex(0xFFF4B0) : Hex(0xD8E4FF);
     const Color inkLow = highlighted ? Hex(0xFFB830) : Hex(0x90A8E0);
-    DrawLargeText(text, label, tx, ty, scale, [&](double, double y) {
-        return Mix(ink, inkLow, Clamp((y - ty) / textH, 0, 1));
-    });
+    DrawLargeText(text, label, tx, ty, scale,
+                  [&](double, double y) { return Mix(ink, inkLow, Clamp((y - ty) / textH, 0, 1)); });
     text.Outline(highlighted ? Hex(0x50200A) : Hex(0x080C20), 0.1, true);
     Canvas shadow(c.Width(), c.Height());
     for (int y = 0; y < c.Height(); ++y)
@@ -130,9 +128,8 @@ void DrawButton(Canvas& c, const std::string& label, int scale, bool highlighted
 void Badge(Canvas& c, int x0, Color rim) {
     Canvas b(15, 15);
     b.Fill(Circle(7.5, 7.5, 6.8), rim);
-    b.Fill(Circle(7.5, 7.5, 5.6), [&](double x, double y) {
-        return Mix(Hex(0x283048), Hex(0x0E1222), Clamp((x + y - 4) / 14.0, 0, 1));
-    });
+    b.Fill(Circle(7.5, 7.5, 5.6),
+           [&](double x, double y) { return Mix(Hex(0x283048), Hex(0x0E1222), Clamp((x + y - 4) / 14.0, 0, 1)); });
     b.Outline(Hex(0x080810), 0.2);
     c.Put(b, x0, 0);
 }
@@ -240,7 +237,8 @@ Canvas MakePowerUps() {
     // Shield refill: green plate with a white cross.
     {
         Canvas plate(15, 15);
-        plate.Fill(RoundRect(1, 1, 14, 14, 3), [&](double, double y) { return Mix(Hex(0x50E070), Hex(0x168A30), y / 15); });
+        plate.Fill(RoundRect(1, 1, 14, 14, 3),
+                   [&](double, double y) { return Mix(Hex(0x50E070), Hex(0x168A30), y / 15); });
         plate.Bevel(0.5, 0.4);
         plate.Fill(Union(Rect(6, 3, 9, 12), Rect(3, 6, 12, 9)), Hex(0xFFFFFF));
         plate.Fill(Union(Rect(6, 11, 9, 12), Rect(11, 8, 12, 9)), Hex(0xB8D8C0));

@@ -22,19 +22,20 @@ void DrawShip(Canvas& ship, Fit fit) {
     const Color wingBase = Hex(0x4A5A86);
 
     // Swept wings.
-    const std::vector<Vec2> wing = {{21, 9 + dy},  {4, 19 + dy},  {1, 22 + dy}, {1, 26 + dy},
-                                    {6, 26 + dy},  {13, 24 + dy}, {19, 27 + dy}, {kAxis, 27 + dy}};
-    Part(ship, MirroredPolygon(wing, kAxis),
-         [&](double x, double y) {
-             const double span = std::abs(x - kAxis) / 23.0;
-             Color c = Mix(Scale(wingBase, 1.25), Scale(wingBase, 0.8), Clamp((y - 10 - dy) / 17.0, 0, 1));
-             // Accent band near the tips, and a panel seam parallel to the leading edge.
-             if (span > 0.72 && span < 0.86) c = Mix(c, accent, 0.85);
-             const double seam = (y - dy) - 13.5 - (std::abs(x - kAxis) - 3) * (10.0 / 17.0);
-             if (std::abs(seam) < 0.5 && span < 0.7) c = Scale(c, 0.7);
-             return c;
-         },
-         0.45, 0.5);
+    const std::vector<Vec2> wing = {{21, 9 + dy}, {4, 19 + dy},  {1, 22 + dy},  {1, 26 + dy},
+                                    {6, 26 + dy}, {13, 24 + dy}, {19, 27 + dy}, {kAxis, 27 + dy}};
+    Part(
+        ship, MirroredPolygon(wing, kAxis),
+        [&](double x, double y) {
+            const double span = std::abs(x - kAxis) / 23.0;
+            Color c = Mix(Scale(wingBase, 1.25), Scale(wingBase, 0.8), Clamp((y - 10 - dy) / 17.0, 0, 1));
+            // Accent band near the tips, and a panel seam parallel to the leading edge.
+            if (span > 0.72 && span < 0.86) c = Mix(c, accent, 0.85);
+            const double seam = (y - dy) - 13.5 - (std::abs(x - kAxis) - 3) * (10.0 / 17.0);
+            if (std::abs(seam) < 0.5 && span < 0.7) c = Scale(c, 0.7);
+            return c;
+        },
+        0.45, 0.5);
 
     // Wing-root engine nacelles.
     for (double side : {-1.0, 1.0}) {
@@ -48,13 +49,14 @@ void DrawShip(Canvas& ship, Fit fit) {
         // Twin gun pods, the muzzles at the very top edge.
         for (double side : {-1.0, 1.0}) {
             const double cx = kAxis + side * 9.5;
-            Part(ship, Capsule({cx, 2.2}, {cx, 20}, 1.75),
-                 [&](double x, double y) {
-                     const Color metal = y < 4.2 ? Hex(0x5A5E6E) : Hex(0xA8AEC0);
-                     Color c = Shade(metal, CylinderLight((x - cx) / 1.75), 0.5 * CylinderGloss((x - cx) / 1.75));
-                                          return c;
-                 },
-                 0.3, 0.3);
+            Part(
+                ship, Capsule({cx, 2.2}, {cx, 20}, 1.75),
+                [&](double x, double y) {
+                    const Color metal = y < 4.2 ? Hex(0x5A5E6E) : Hex(0xA8AEC0);
+                    Color c = Shade(metal, CylinderLight((x - cx) / 1.75), 0.5 * CylinderGloss((x - cx) / 1.75));
+                    return c;
+                },
+                0.3, 0.3);
             // Housing where the barrel meets the wing.
             Part(ship, RoundRect(cx - 2.4, 12.5, cx + 2.4, 21, 1.2), CylinderShader(Hex(0x7A8096), cx, 2.4), 0.3, 0.4);
             ship.Fill(Rect(cx - 2.4, 14, cx + 2.4, 15), accent);
@@ -63,8 +65,7 @@ void DrawShip(Canvas& ship, Fit fit) {
         // Heavy laser: shorter side guns and a long cannon on the nose.
         for (double side : {-1.0, 1.0}) {
             const double cx = kAxis + side * 9.5;
-            Part(ship, Capsule({cx, 12 + dy}, {cx, 20 + dy}, 1.75), CylinderShader(Hex(0x9096AA), cx, 1.75), 0.3,
-                 0.3);
+            Part(ship, Capsule({cx, 12 + dy}, {cx, 20 + dy}, 1.75), CylinderShader(Hex(0x9096AA), cx, 1.75), 0.3, 0.3);
         }
     }
 
@@ -73,27 +74,31 @@ void DrawShip(Canvas& ship, Fit fit) {
         for (double side : {-1.0, 1.0}) {
             const Vec2 root{kAxis + side * 18.5, 22};
             const Vec2 tip{kAxis + side * 21.5, 12.5};
-            Part(ship, Capsule(root, tip, 1.5),
-                 [&](double, double y) {
-                     const double t = Clamp((y - tip.y) / (root.y - tip.y), 0, 1);
-                     return Mix(Hex(0x3C4256), Mix(Hex(0x8CE8A0), Hex(0x6C7890), 0.6), Clamp(t * 2.5, 0, 1)) ;
-                 },
-                 0.4, 0.3);
+            Part(
+                ship, Capsule(root, tip, 1.5),
+                [&](double, double y) {
+                    const double t = Clamp((y - tip.y) / (root.y - tip.y), 0, 1);
+                    return Mix(Hex(0x3C4256), Mix(Hex(0x8CE8A0), Hex(0x6C7890), 0.6), Clamp(t * 2.5, 0, 1));
+                },
+                0.4, 0.3);
         }
     }
 
     // Fuselage.
     const double noseY = fit == Fit::Laser ? 4.0 + dy : 0.8;
-    Part(ship, Union(Ellipse(kAxis, 16 + dy, 4.4, 13.2), Polygon({{kAxis, noseY}, {kAxis + 2.6, 6 + dy}, {kAxis - 2.6, 6 + dy}})),
-         [&](double x, double y) {
-             const double u = (x - kAxis) / 4.4;
-             Color c = Shade(hull, CylinderLight(u, 0.45), 0.6 * CylinderGloss(u));
-             const double ly = y - dy;
-             if (ly > 20.5 && ly < 22.5) c = Mix(c, accent, 0.75);
-             if (ly > 25) c = Scale(c, 0.8);
-             return c;
-         },
-         0.35, 0.4);
+    Part(
+        ship,
+        Union(Ellipse(kAxis, 16 + dy, 4.4, 13.2),
+              Polygon({{kAxis, noseY}, {kAxis + 2.6, 6 + dy}, {kAxis - 2.6, 6 + dy}})),
+        [&](double x, double y) {
+            const double u = (x - kAxis) / 4.4;
+            Color c = Shade(hull, CylinderLight(u, 0.45), 0.6 * CylinderGloss(u));
+            const double ly = y - dy;
+            if (ly > 20.5 && ly < 22.5) c = Mix(c, accent, 0.75);
+            if (ly > 25) c = Scale(c, 0.8);
+            return c;
+        },
+        0.35, 0.4);
 
     if (fit == Fit::Laser) {
         // Cannon barrel with glowing coils, from the top edge down into the nose.
@@ -112,16 +117,17 @@ void DrawShip(Canvas& ship, Fit fit) {
 
     // Canopy.
     const double canopyY = 11 + dy;
-    Part(ship, Ellipse(kAxis, canopyY, 2.1, 4.0),
-         [&](double x, double y) {
-             const double v = Clamp((y - canopyY + 4) / 8.0, 0, 1);
-             Color c = Mix(Hex(0x5CC8FF), Hex(0x1A2A70), v);
-             const double hx = x - (kAxis - 0.7);
-             const double hy = y - (canopyY - 2.0);
-             if (hx * hx + hy * hy * 0.6 < 0.9) c = Mix(c, {255, 255, 255}, 0.85);
-             return c;
-         },
-         0.2, 0.2);
+    Part(
+        ship, Ellipse(kAxis, canopyY, 2.1, 4.0),
+        [&](double x, double y) {
+            const double v = Clamp((y - canopyY + 4) / 8.0, 0, 1);
+            Color c = Mix(Hex(0x5CC8FF), Hex(0x1A2A70), v);
+            const double hx = x - (kAxis - 0.7);
+            const double hy = y - (canopyY - 2.0);
+            if (hx * hx + hy * hy * 0.6 < 0.9) c = Mix(c, {255, 255, 255}, 0.85);
+            return c;
+        },
+        0.2, 0.2);
 
     if (fit == Fit::Spread) {
         // Emitter lens on the nose for the centre pellet.
