@@ -74,6 +74,20 @@ void DrawFireball(Canvas& c, double t, std::uint32_t seed) {
             if (alpha < 0.15 + 0.8 * holes * smoke) continue;
             c.Set(x, y, FireColor(heat));
         }
+    // A thin shock ring races out ahead of the fireball in the first frames.
+    if (t > 0.03 && t < 0.4) {
+        const double ringR = 6.0 + 30.0 * t;
+        const double fade = 1.0 - Smooth(0.15, 0.4, t);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (c.At(x, y).a > 0) continue;
+                const double px = x + 0.5, py = y + 0.5;
+                const double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+                const double v = (1.0 - std::abs(d - ringR) / 0.9) * fade;
+                if (v > 0.35 + 0.5 * ValueNoise(Atan2(py - cy, px - cx) * 3.0, t * 4.0, seed + 3u))
+                    c.Set(x, y, FireColor(0.55 + 0.4 * v));
+            }
+    }
     // Embers thrown out late in the blast.
     if (t > 0.3) {
         Rng ember(seed ^ 0x5A5Au);
