@@ -145,6 +145,40 @@ TEST_F(AssetsTest, ShipGunsReachTheTopEdge) {
     for (int x : {14, 33, 60 + 14, 60 + 33, 60 + 24, 120 + 24}) EXPECT_TRUE(bmp.Visible(x, 1)) << "column " << x;
 }
 
+TEST_F(AssetsTest, EveryEnemyCellHoldsASprite) {
+    const Bitmap bmp = GeneratedBitmap("Enemies.bmp");
+    ASSERT_EQ(bmp.width, 300);
+    ASSERT_EQ(bmp.height, 288);
+    auto anyVisible = [&](int x0, int y0, int size) {
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                if (bmp.Visible(x, y)) return true;
+        return false;
+    };
+    // Looks 1..4 of the small kinds, then of the big one; frame 2 sits one cell below.
+    const int lookX[] = {0, 0, 30, 30}, lookY[] = {0, 60, 0, 60};
+    const int bossX[] = {42, 42, 0, 0}, bossY[] = {120, 204, 120, 204};
+    for (int look = 0; look < 4; ++look)
+        for (int frame = 0; frame < 2; ++frame) {
+            for (int k = 0; k < 5; ++k)
+                EXPECT_TRUE(anyVisible(60 * k + lookX[look], lookY[look] + 30 * frame, 30))
+                    << "kind " << k + 1 << " look " << look + 1 << " frame " << frame + 1;
+            EXPECT_TRUE(anyVisible(bossX[look], bossY[look] + 42 * frame, 42))
+                << "kind 6 look " << look + 1 << " frame " << frame + 1;
+        }
+    // The two frames of a look must differ, or nothing would move.
+    auto sameCell = [&](int x0, int y0, int x1, int y1, int size) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    if (bmp.rgb[((y0 + y) * 300 + x0 + x) * 3 + ch] != bmp.rgb[((y1 + y) * 300 + x1 + x) * 3 + ch])
+                        return false;
+        return true;
+    };
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(sameCell(60 * k, 0, 60 * k, 30, 30)) << "kind " << k + 1;
+    EXPECT_FALSE(sameCell(42, 120, 42, 162, 42)) << "kind 6";
+}
+
 TEST_F(AssetsTest, WavesArePcm22050Stereo16BitAndNotClipped) {
     for (const char* name : kWaves) {
         const std::vector<std::uint8_t> b = Generated(name);
