@@ -18,6 +18,7 @@
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/WrapText.h"
 
 namespace kelvo::sdl {
 
@@ -97,9 +98,22 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.integerScale ? "nearest" : "linear");
         const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
                              (options_.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+        // A full-screen window starts at the desktop's size, so it covers the
+        // screen even where no window manager carries out the full-screen
+        // request (a bare X server).
+        int winW = w, winH = h;
+        SDL_DisplayMode desktop{};
+        if (!options_.windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            winW = desktop.w;
+            winH = desktop.h;
+        }
+        window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags));
         if (!window_) return false;
         if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+        // The question box had the focus; without a window manager nobody
+        // hands it on, and the keys would go nowhere.
+        SDL_RaiseWindow(window_.get());
+        SDL_SetWindowInputFocus(window_.get());
         if (!MakeRenderer(w, h)) {
             Close();
             return false;
@@ -362,12 +376,15 @@ public:
     }
 
 private:
+    static constexpr size_t kBoxColumns = 60;
+
     bool Show(const std::string& title, const std::string& text, const SDL_MessageBoxButtonData* buttons, int count,
               int* id) {
+        const std::string wrapped = WrapText(text, kBoxColumns);
         const SDL_MessageBoxData data{SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                       display_.Window(),
                                       title.c_str(),
-                                      text.c_str(),
+                                      wrapped.c_str(),
                                       count,
                                       buttons,
                                       nullptr};
