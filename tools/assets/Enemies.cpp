@@ -108,11 +108,10 @@ void DrawJelly(Canvas& c, int look, int frame) {
         [&](double x, double y) {
             Color base = SphereShader(bell, cx, top + ry * 0.9, rx, 0.55, 0.45)(x, y);
             // Glowing spots on the bell.
-            const double sx = x - cx;
-            const double sy = y - (top + ry * 0.55);
-            for (double ox : {-5.0, 0.0, 5.0}) {
-                const double d =
-                    (sx - ox) * (sx - ox) + (sy + (ox == 0.0 ? 2.5 : 0.0)) * (sy + (ox == 0.0 ? 2.5 : 0.0));
+            const Vec2 spots[] = {
+                {cx - 5.0, top + ry * 0.55}, {cx, top + ry * 0.55 - 2.5}, {cx + 5.0, top + ry * 0.55}};
+            for (const Vec2& spot : spots) {
+                const double d = (x - spot.x) * (x - spot.x) + (y - spot.y) * (y - spot.y);
                 if (d < 1.6) base = Mix(base, Hex(0xFFF0A0), 0.85);
             }
             return base;
