@@ -27,7 +27,8 @@ void EnemyCell(int32_t k, int32_t w, int32_t h, int32_t look, int32_t frame, int
 }  // namespace
 
 void frmKelvo::DrawEnemies() {
-    if (!oPlayer) throw GameFailure("enemies drawn without a ship");
+    // The ship comes into being blank at its first use.
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
 
     // The formation's top, destroyed enemies included; when all of it is in
     // view, an enemy leaving the bottom re-enters 100 pixels above the screen.

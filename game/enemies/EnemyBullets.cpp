@@ -8,7 +8,8 @@
 namespace kelvo {
 
 void frmKelvo::DrawEnemyBullets() {
-    if (!oPlayer) throw GameFailure("enemy bullets drawn without a ship");
+    // The ship comes into being blank at its first use.
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
     cEnemyBullets.ForEach([this](GeSprite& b) {
         b.lx = NearestI32(b.lSpeedX + static_cast<double>(b.lx), "enemy bullet x");
         b.ly = NearestI32(b.lSpeedY + static_cast<double>(b.ly), "enemy bullet y");

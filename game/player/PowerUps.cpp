@@ -45,7 +45,8 @@ void frmKelvo::AddRandomPowerUp(int32_t j) {
 }
 
 void frmKelvo::DrawPowerUp() {
-    if (!oPlayer) throw GameFailure("power-ups drawn without a ship");
+    // The ship comes into being blank at its first use.
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
     const GeSprite& ship = *oPlayer;
     const int32_t rs = NearestI32((int64_t{ship.lWidth} + ship.lHeight) / 4.0);
     const int32_t sx = NearestI32(ship.lWidth / 2.0 + ship.lx);
@@ -133,7 +134,8 @@ void frmKelvo::DoSpecial() {
         return;
     }
     if (g.intSpecial == 1) {
-        if (!oPlayer) throw GameFailure("shield drawn without a ship");
+        // The ship comes into being blank at its first use.
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
         const GeSprite& ship = *oPlayer;
         GeSprite& bubble = WorkSprite("Shield", 0, 0, 75, 75);
         bubble.lx = NearestI32(ship.lWidth / 2.0 + ship.lx - bubble.lWidth / 2.0 + 0.5, "shield x");
