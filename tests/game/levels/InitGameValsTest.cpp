@@ -2,6 +2,9 @@
 // game leaves alone, and a second game after the first.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "tests/game/levels/PlayFixture.h"
 
 namespace kelvo::test {
