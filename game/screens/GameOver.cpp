@@ -23,11 +23,16 @@ void frmKelvo::CheckKeysGameOver() {
 }
 
 void frmKelvo::DrawGameOver() {
-    if (sngGameOverStart == 0) sngGameOverStart = Timer();
+    // The pass in which Return leaves this screen still draws it. Taking the
+    // start time or adding an explosion then would leave a stale start for
+    // the next game over (its explosions would all go off at once) and an
+    // explosion in the new game's list, so both wait for the screen itself.
+    const bool shown = blnGameOver;
+    if (shown && sngGameOverStart == 0) sngGameOverStart = Timer();
 
     const int32_t n = g.lngBigExplosionCount;
     const float elapsed = Timer() - sngGameOverStart;
-    if (n <= 200 && elapsed > n / 4.0) {
+    if (shown && n <= 200 && elapsed > n / 4.0) {
         g.lngBigExplosionCount = Add32(n, 1, "explosion count");
         g.BigExplosions.Resize(g.lngBigExplosionCount);
         tExplosion& e = g.BigExplosions(g.lngBigExplosionCount);

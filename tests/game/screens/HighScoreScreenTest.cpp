@@ -1,0 +1,104 @@
+// The high-score screen: ten outlined rows that touch, rank numbers only where
+// the score drops, and the back button.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace kelvo {
+namespace {
+
+class HighScoreScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.MakeSurface("BackButton", 200, 100);
+        const int32_t scores[10] = {5000, 4000, 3000, 3000, 2000, 1000, 1000, 1000, 500, 0};
+        for (int i = 1; i <= 10; ++i) {
+            t.game.g.HighScores(i).Score = scores[i - 1];
+            t.game.g.HighScores(i).Name = "AB";
+        }
+        t.game.blnHighScoreScreen = true;
+    }
+    test::ScreenGame t;
+};
+
+TEST_F(HighScoreScreenTest, TenOutlinedRowsThatTouch) {
+    // As the pause menu leaves the back buffer: solid fill in a colour.
+    t.Back().SetFillStyle(0);
+    t.Back().SetFillColor(Rgb(200, 0, 0));
+    t.game.DrawHighScore();
+    const uint16_t white = PackRgb565(Rgb(255, 255, 255));
+    std::set<int> edges;
+    for (int y = 0; y < 480; ++y) {
+        if (t.Back().Pixel(585, y) == white) edges.insert(y);
+    }
+    std::set<int> want;
+    for (int i = 1; i <= 10; ++i) {
+        want.insert(40 * i - 25);
+        want.insert(40 * i + 14);
+    }
+    EXPECT_EQ(edges, want);  // 15, 54, 55, 94, 95, ..., 414
+    for (int y = 15; y < 415; ++y) {
+        EXPECT_EQ(t.Back().Pixel(50, y), white) << y;
+        EXPECT_EQ(t.Back().Pixel(589, y), white) << y;
+    }
+    EXPECT_EQ(t.Back().Pixel(49, 100), 0);
+    EXPECT_EQ(t.Back().Pixel(590, 100), 0);
+    EXPECT_EQ(t.Back().Font(), (FontDesc{"Verdana", 20, true, false}));
+}
+
+TEST_F(HighScoreScreenTest, RankOnlyWhereTheScoreDrops) {
+    if (!test::TextIsDrawn()) GTEST_SKIP() << "the text renderer draws nothing yet";
+    t.game.DrawHighScore();
+    const bool ranked[10] = {true, true, true, false, true, true, false, false, true, true};
+    for (int i = 1; i <= 10; ++i) {
+        const int y = 40 * i - 20;
+        EXPECT_EQ(t.Lit({55, y, 95, y + 16}) > 0, ranked[i - 1]) << "row " << i;
+        EXPECT_GT(t.Lit({100, y, 140, y + 25}), 0) << "score of row " << i;
+    }
+}
+
+TEST_F(HighScoreScreenTest, BackButtonAreaAndClick) {
+    const struct {
+        int x, y;
+        bool on;
+    } cases[] = {{221, 421, true}, {419, 469, true}, {320, 445, true}, {220, 445, false},
+                 {420, 445, false}, {320, 420, false}, {320, 470, false}, {320, 410, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.x << ", " << c.y);
+        t.game.blnHighScoreScreen = true;
+        t.hp.audio.played.clear();
+        t.PointAt(c.x, c.y);
+        t.game.oEngine->Clear(0);
+        t.game.DrawHighScore();
+        EXPECT_EQ(t.Back().Pixel(220, 420), test::CoordinatePixel(0, c.on ? 50 : 0));
+        t.Advance(0.5);
+        t.hp.mouse.SetButton(MouseButton::Left, true);
+        t.game.CheckKeysHighScoreScreen();
+        t.hp.mouse.SetButton(MouseButton::Left, false);
+        EXPECT_EQ(t.game.blnHighScoreScreen, !c.on);
+        EXPECT_EQ(t.hp.audio.played.size(), c.on ? 2u : 1u);
+        EXPECT_EQ(t.game.g.BigExplosions(t.game.g.lngBigExplosionCount).intX, c.x - 16);
+    }
+}
+
+TEST_F(HighScoreScreenTest, ClickGateSpansBothScreens) {
+    t.PointAt(100, 100);
+    t.Advance(0.5);
+    t.hp.mouse.SetButton(MouseButton::Left, true);
+    t.game.CheckKeysHighScoreScreen();
+    t.hp.mouse.SetButton(MouseButton::Left, false);
+    ASSERT_EQ(t.game.g.lngBigExplosionCount, 1);
+    t.game.blnHighScoreScreen = false;
+    t.Advance(0.1);
+    t.hp.mouse.SetButton(MouseButton::Left, true);
+    t.game.CheckKeysStartScreen();
+    EXPECT_EQ(t.game.g.lngBigExplosionCount, 1);
+    t.Advance(0.15);
+    t.game.CheckKeysStartScreen();
+    EXPECT_EQ(t.game.g.lngBigExplosionCount, 2);
+}
+
+}  // namespace
+}  // namespace kelvo
