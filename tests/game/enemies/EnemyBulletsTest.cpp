@@ -11,26 +11,26 @@ TEST_F(EnemyBullets, HitDistanceIsTheShipsHalfWidthOrTheBubble) {
     // The ship 48 x 30 at (296, 428) has its centre at (320, 443). A 3 x 5
     // bullet at lx 318 has its centre at x 320; ly is taken after the move.
     struct Case {
-        int32_t ly;  // after the move of 2
+        int32_t lx, ly;  // ly after the move of 2
         bool bubble;
         bool hit;
         float shield;
     } cases[] = {
-        {415, false, true, 95},   // centre y 418: distance 25, limit 26
-        {414, false, false, 100}, // centre y 416: distance 27
-        {414, true, true, 100},   // the bubble's radius 38: limit 40, no damage
-        {401, true, true, 100},   // centre y 404: distance 39
-        {400, true, false, 100},  // centre y 402: distance 41
-        {401, false, false, 100},
+        {318, 415, false, true, 95},   // centre (320, 418): distance 25, limit 26
+        {318, 414, false, false, 100}, // centre (320, 416): distance 27
+        {318, 414, true, true, 100},   // the bubble's radius 38: limit 40, no damage
+        {326, 401, true, true, 100},   // centre (328, 404): distance 39.8
+        {318, 400, true, false, 100},  // centre (320, 402): distance 41
+        {318, 401, false, false, 100},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ly " << c.ly << (c.bubble ? " with the bubble" : ""));
+        SCOPED_TRACE(testing::Message() << "at " << c.lx << ", " << c.ly << (c.bubble ? " with the bubble" : ""));
         game.cEnemyBullets.Clear();
         hp.audio.played.clear();
         g.lngSmallExplosionCount = 0;
         g.sngShield = 100;
         g.intSpecial = c.bubble ? 1 : 0;
-        AddEnemyBullet(1, 318, c.ly - 2);
+        AddEnemyBullet(1, c.lx, c.ly - 2);
         ClearScreen();
         game.DrawEnemyBullets();
         EXPECT_EQ(g.sngShield, c.shield);
@@ -39,7 +39,7 @@ TEST_F(EnemyBullets, HitDistanceIsTheShipsHalfWidthOrTheBubble) {
             EXPECT_EQ(Sounds(), std::vector<std::string>{"/SmallExplosion.wav"});
             ASSERT_EQ(g.lngSmallExplosionCount, 1);
             const tExplosion& x = g.SmallExplosions(1);
-            EXPECT_EQ(x.intX, 312);  // 320 - 7.5 to the even neighbour
+            EXPECT_EQ(x.intX, c.lx - 6);  // the centre - 7.5, to the even neighbour
             EXPECT_EQ(x.intY, c.ly + (c.ly % 2 == 0 ? 2 : 3) - 13);
             EXPECT_EQ(x.intFrame, 1);
             EXPECT_EQ(LitArea(), (Rectangle{0, 0, 0, 0}));  // a spent bullet is not drawn
@@ -48,8 +48,8 @@ TEST_F(EnemyBullets, HitDistanceIsTheShipsHalfWidthOrTheBubble) {
             EXPECT_EQ(game.cEnemyBullets.Item(1).ly, c.ly);
             EXPECT_TRUE(hp.audio.played.empty());
             EXPECT_EQ(g.lngSmallExplosionCount, 0);
-            EXPECT_EQ(LitArea(), (Rectangle{318, c.ly, 3, 5}));
-            EXPECT_TRUE(Shows("EBullets", 0, 0, Rectangle{318, c.ly, 3, 5}));
+            EXPECT_EQ(LitArea(), (Rectangle{c.lx, c.ly, 3, 5}));
+            EXPECT_TRUE(Shows("EBullets", 0, 0, Rectangle{c.lx, c.ly, 3, 5}));
         }
         EXPECT_FALSE(game.blnGameOver || game.blnInputHighScore);
     }
