@@ -261,5 +261,57 @@ TEST_F(PauseMenuTest, MenuLeavesTheLineFontSelected) {
     }
 }
 
+// Text colours and boxes: the highlighted line in cyan, the delay written out
+// only while highlighted, the title on a black box and the lines without one.
+TEST_F(PauseMenuTest, HighlightedLineInCyanAndTheTitlesBox) {
+    if (!test::TextIsDrawn()) GTEST_SKIP() << "the text renderer draws nothing yet";
+    const uint16_t cyan = PackRgb565(Rgb(0, 255, 255)), white = PackRgb565(Rgb(255, 255, 255));
+    const uint16_t grey = PackRgb565(Rgb(96, 96, 96)), yellow = PackRgb565(Rgb(255, 255, 0));
+    auto count = [&](const Rect& r, uint16_t p) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += t.Back().Pixel(x, y) == p;
+        return n;
+    };
+    const int lineY[4] = {0, 160, 230, 300};
+    for (int16_t page : {1, 2}) {
+        for (int16_t item : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " line " << item);
+            At(page, item);
+            t.game.g.sngGameDelay = 11;
+            t.game.g.sngDelayStep = 1;
+            t.Back().BltColorFill({0, 0, 640, 480}, grey);
+            t.game.DrawMenu();
+            for (int line = 1; line <= 3; ++line) {
+                const Rect r{150, lineY[line], 500, lineY[line] + 28};
+                EXPECT_EQ(count(r, cyan) > 0, line == item) << "line " << line;
+                EXPECT_EQ(count(r, white) > 0, line != item) << "line " << line;
+            }
+            // "Game Delay: 11 +/- 1" starts at 62; "Game Delay" at 220.
+            EXPECT_EQ(t.Lit({62, 160, 150, 188}) > count({62, 160, 150, 188}, grey), page == 2 && item == 1);
+            // The title's box is painted black, so only black and yellow are
+            // in it; the lines keep the grey between their letters.
+            int32_t w = 0, h = 0;
+            text::Measure(page == 1 ? "Kelvo" : "Options", FontDesc{"Arial", 40, true, true}, &w, &h);
+            const int left = page == 1 ? 240 : 230;
+            const Rect title{left, 51, left + w, 51 + h};
+            EXPECT_EQ(count(title, grey), 0);
+            EXPECT_GT(count(title, yellow), 0);
+            EXPECT_GT(count(title, 0), 0);
+            EXPECT_EQ(count({200, 300, 440, 328}, 0), 0);
+        }
+    }
+}
+
+TEST_F(PauseMenuTest, FontChangesTakeEffectAtTheNextSelection) {
+    At(1, 1);
+    t.game.DrawMenu();
+    t.game.oFont.size = 72;
+    t.game.oFont.face = "Courier New";
+    EXPECT_EQ(t.Back().Font(), (FontDesc{"Verdana", 20, true, false}));
+    t.game.DrawText();
+    EXPECT_EQ(t.Back().Font(), (FontDesc{"Verdana", 8, true, false}));
+}
+
 }  // namespace
 }  // namespace kelvo
