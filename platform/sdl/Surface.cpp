@@ -231,34 +231,41 @@ void Surface::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void Surface::DrawCircle(int32_t cx, int32_t cy, int32_t r) {
     if (r <= 0) return;
     // The pixels of the box x - r .. x + r whose centres lie inside the
-    // circle; the outline is the ones with a 4-neighbour outside.
-    auto span = [&](int32_t py, int32_t* a, int32_t* b) {
-        if (py < cy - r || py >= cy + r) return false;
-        const double dy = py + 0.5 - cy;
-        const double rest = double(r) * r - dy * dy;
+    // circle; the outline is the ones with a 4-neighbour outside. Worked in
+    // 64 bits and only over the rows of the surface, so a huge radius is
+    // neither an overflow nor a long loop.
+    const int64_t x0 = cx, y0 = cy, rr = r;
+    auto span = [&](int64_t py, int64_t* a, int64_t* b) {
+        if (py < y0 - rr || py >= y0 + rr) return false;
+        const double dy = static_cast<double>(py - y0) + 0.5;
+        const double rest = static_cast<double>(rr) * static_cast<double>(rr) - dy * dy;
         if (rest < 0) return false;
         const double hw = std::sqrt(rest);
-        *a = static_cast<int32_t>(std::ceil(cx - hw - 0.5));
-        *b = static_cast<int32_t>(std::floor(cx + hw - 0.5));
-        *a = std::max(*a, cx - r);
-        *b = std::min(*b, cx + r - 1);
+        *a = std::max(static_cast<int64_t>(std::ceil(static_cast<double>(x0) - hw - 0.5)), x0 - rr);
+        *b = std::min(static_cast<int64_t>(std::floor(static_cast<double>(x0) + hw - 0.5)), x0 + rr - 1);
         return *a <= *b;
     };
+    auto hline = [&](int64_t a, int64_t b, int64_t py, uint16_t p) {  // b exclusive
+        a = std::clamp<int64_t>(a, 0, width_);
+        b = std::clamp<int64_t>(b, 0, width_);
+        HLine(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(py), p);
+    };
     const uint16_t fore = PackRgb565(fore_), fill = PackRgb565(fill_);
-    for (int32_t py = cy - r; py < cy + r; ++py) {
-        int32_t a, b;
+    const int64_t top = std::max<int64_t>(y0 - rr, 0), bottom = std::min<int64_t>(y0 + rr, height_);
+    for (int64_t py = top; py < bottom; ++py) {
+        int64_t a, b;
         if (!span(py, &a, &b)) continue;
-        int32_t ua = 0, ub = -1, da = 0, db = -1;
+        int64_t ua = 0, ub = -1, da = 0, db = -1;
         const bool up = span(py - 1, &ua, &ub), down = span(py + 1, &da, &db);
-        int32_t ia = a + 1, ib = b - 1;
+        int64_t ia = a + 1, ib = b - 1;
         if (up) { ia = std::max(ia, ua); ib = std::min(ib, ub); } else { ib = ia - 1; }
         if (down) { ia = std::max(ia, da); ib = std::min(ib, db); } else { ib = ia - 1; }
         if (ia <= ib) {
-            if (fillStyle_ == 0) HLine(ia, ib + 1, py, fill);
-            HLine(a, ia, py, fore);
-            HLine(ib + 1, b + 1, py, fore);
+            if (fillStyle_ == 0) hline(ia, ib + 1, py, fill);
+            hline(a, ia, py, fore);
+            hline(ib + 1, b + 1, py, fore);
         } else {
-            HLine(a, b + 1, py, fore);
+            hline(a, b + 1, py, fore);
         }
     }
 }
