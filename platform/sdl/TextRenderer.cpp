@@ -70,6 +70,8 @@ public:
         rendered_.clear();
         fonts_.clear();
         if (ttfStarted_) TTF_Quit();
+        // Fontconfig keeps caches that only FcFini gives back.
+        if (fcStarted_) FcFini();
     }
 
     Resolved Resolve(const std::string& face, bool bold) {
@@ -130,8 +132,11 @@ private:
         ttfStarted_ = true;
     }
 
-    static Resolved Match(const std::string& face, bool bold) {
-        if (!FcInit()) throw GameFailure("cannot start fontconfig to find the font " + face);
+    Resolved Match(const std::string& face, bool bold) {
+        if (!fcStarted_) {
+            if (!FcInit()) throw GameFailure("cannot start fontconfig to find the font " + face);
+            fcStarted_ = true;
+        }
         FcPattern* pattern = FcPatternCreate();
         if (!pattern) throw GameFailure("cannot find the font " + face);
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
@@ -201,6 +206,7 @@ private:
     }
 
     bool ttfStarted_ = false;
+    bool fcStarted_ = false;
     std::vector<std::pair<std::pair<bool, std::string>, Resolved>> resolved_;
     std::vector<std::unique_ptr<OpenFont>> fonts_;
     OpenFont* last_ = nullptr;
