@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+
+namespace kelvo {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto setMode = [&](CommandLine::Mode m, const std::string& option) {
+        if (cl.mode != CommandLine::Mode::Play && cl.mode != m) {
+            cl.error = "option " + option + " cannot be combined with the others given";
+        }
+        cl.mode = m;
+    };
+    for (size_t k = 0; k < args.size() && cl.error.empty(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--help" || a == "-h") {
+            setMode(CommandLine::Mode::Help, a);
+        } else if (a == "--version") {
+            setMode(CommandLine::Mode::Version, a);
+        } else if (a == "--windowed") {
+            cl.windowed = true;
+        } else if (a == "--integer-scale") {
+            cl.integerScale = true;
+        } else if (a == "--record" || a == "--play" || a == "--timedemo") {
+            if (k + 1 >= args.size() || args[k + 1].empty()) {
+                cl.error = "option " + a + " needs a file";
+                break;
+            }
+            setMode(a == "--record" ? CommandLine::Mode::Record
+                    : a == "--play" ? CommandLine::Mode::Replay
+                                    : CommandLine::Mode::Timedemo,
+                    a);
+            if (!cl.demoFile.empty()) cl.error = "only one demo file can be given";
+            cl.demoFile = args[++k];
+        } else {
+            cl.error = "unknown option " + a;
+        }
+    }
+    return cl;
+}
+
+std::string UsageText() {
+    return "usage: kelvo [--windowed] [--integer-scale] [--record FILE | --play FILE | --timedemo FILE]\n"
+           "       kelvo --help | --version\n";
+}
+
+std::string HelpText() {
+    return UsageText() +
+           "\n"
+           "A vertical shoot-'em-up in ten levels. The game starts with a question: Yes begins\n"
+           "at the start screen, No goes straight into play.\n"
+           "\n"
+           "Options:\n"
+           "  --windowed        start in a 640 x 480 window that can be resized\n"
+           "  --integer-scale   scale the picture by whole multiples only\n"
+           "  --record FILE     play as usual and record the game into FILE\n"
+           "  --play FILE       show a recorded game again\n"
+           "  --timedemo FILE   replay a recorded game headless, as fast as possible, and\n"
+           "                    print the frames, the time and a hash of the final state\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
+           "\n"
+           "Keys:\n"
+           "  Arrows            move the ship; in the menu, choose a line and change the delay\n"
+           "  Space             fire\n"
+           "  Return            pause and open the menu; choose a menu line; confirm a name\n"
+           "  1 to 5            on the options page, the step of the game delay\n"
+           "  Letters, Space, Backspace   type a name for the high-score table\n"
+           "  Escape            end the program, from every screen\n"
+           "  Alt+Enter         switch between full screen and a window\n"
+           "  Mouse             on the start screen, right click to play, left click the button\n"
+           "                    for the high scores\n"
+           "  Game controller   d-pad or left stick as the arrows, south button as Space,\n"
+           "                    Start as Return\n";
+}
+
+std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }
+
+}  // namespace kelvo

@@ -1,0 +1,27 @@
+// The program's command line. Without options the game starts exactly as
+// it always has: with the question.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+struct CommandLine {
+    enum class Mode { Play, Help, Version, Record, Replay, Timedemo };
+    Mode mode = Mode::Play;
+    std::string demoFile;       // for Record, Replay and Timedemo
+    bool windowed = false;
+    bool integerScale = false;
+    std::string error;          // non-empty: print it with the usage, exit 2
+};
+
+// args excludes the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+// The options and what the keys do.
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace kelvo

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace kelvo {
+namespace {
+
+TEST(CommandLineTest, Parses) {
+    using M = CommandLine::Mode;
+    struct Case {
+        std::vector<std::string> args;
+        M mode;
+        std::string file;
+        bool windowed, integer, fails;
+    } cases[] = {
+        {{}, M::Play, "", false, false, false},
+        {{"--help"}, M::Help, "", false, false, false},
+        {{"-h"}, M::Help, "", false, false, false},
+        {{"--version"}, M::Version, "", false, false, false},
+        {{"--windowed", "--integer-scale"}, M::Play, "", true, true, false},
+        {{"--record", "a.demo"}, M::Record, "a.demo", false, false, false},
+        {{"--windowed", "--play", "b.demo"}, M::Replay, "b.demo", true, false, false},
+        {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", false, false, false},
+        {{"--record"}, M::Play, "", false, false, true},            // no file
+        {{"--play", ""}, M::Play, "", false, false, true},          // empty file
+        {{"--record", "a", "--play", "b"}, M::Record, "", false, false, true},
+        {{"--record", "a", "--record", "b"}, M::Record, "", false, false, true},
+        {{"--fullscreen"}, M::Play, "", false, false, true},        // unknown
+        {{"game.demo"}, M::Play, "", false, false, true},           // not an option
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const CommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(!cl.error.empty(), c.fails) << cl.error;
+        if (c.fails) continue;
+        EXPECT_EQ(cl.mode, c.mode);
+        EXPECT_EQ(cl.demoFile, c.file);
+        EXPECT_EQ(cl.windowed, c.windowed);
+        EXPECT_EQ(cl.integerScale, c.integer);
+    }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
+    const std::string help = HelpText();
+    for (const char* word : {"--windowed", "--integer-scale", "--record", "--play", "--timedemo", "--help",
+                             "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(VersionText().rfind("kelvo ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kelvo
