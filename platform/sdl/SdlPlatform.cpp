@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -169,6 +170,7 @@ public:
             throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
         }
         SDL_RenderPresent(renderer_.get());
+        if (!vsync_) WaitForVerticalBlank();
     }
 
     void Close() override {
@@ -193,8 +195,27 @@ private:
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return false;
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0
+                           ? mode.refresh_rate
+                           : 60;
+        blankPeriod_ = static_cast<double>(SDL_GetPerformanceFrequency()) / hz;
+        blankOrigin_ = SDL_GetPerformanceCounter();
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h));
         return texture_ != nullptr;
+    }
+
+    // Game speed is in pixels per frame, and a flip waits for the display's
+    // next refresh; without vsync (the software renderer) that wait is kept
+    // on the clock instead, on the same grid of refreshes.
+    void WaitForVerticalBlank() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double since = static_cast<double>(now - blankOrigin_);
+        const double next = (std::floor(since / blankPeriod_) + 1) * blankPeriod_;
+        const double waitMs = (next - since) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (waitMs >= 1.0) SDL_Delay(static_cast<Uint32>(waitMs));
     }
 
     EventQueue& events_;
@@ -205,6 +226,9 @@ private:
     std::unique_ptr<Surface> back_;
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;
+    bool vsync_ = false;
+    double blankPeriod_ = 1;
+    Uint64 blankOrigin_ = 0;
 };
 
 class SdlKeyboard : public Keyboard {
