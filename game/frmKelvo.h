@@ -138,6 +138,9 @@ protected:
     std::string InFolder(const char* name) const { return platform.programFolder + name; }
     // Plays a wave file of the program's folder; the paths are made once.
     void PlayWave(const std::string& path) { sound.PlaySound(path, false); }
+    // The end of a game: the name entry when the score reaches the tenth
+    // high score, else the game-over screen.
+    void EndTheGame();
     // Selects oFont on the back buffer.
     void SelectFont();
     // The reusable work sprite: filled as a new sprite would be and made

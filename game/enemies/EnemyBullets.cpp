@@ -33,14 +33,7 @@ void frmKelvo::DrawEnemyBullets() {
         if (!(g.sngShield > 0)) {
             // Ended again for every further hit of the frame; the result is
             // the same each time.
-            if (g.lngScore < g.HighScores(10).Score) {
-                blnGameOver = true;
-            } else {
-                blnInputHighScore = true;
-                g.sngNameKeyTime = Timer();
-                g.sngCursorTime = Timer();
-                g.intCursorBlink = 1;
-            }
+            EndTheGame();
         }
         AppendExplosion(g.SmallExplosions, g.lngSmallExplosionCount, NearestI16(bx - 7.5, "explosion x"),
                         Sub16(by, 13, "explosion y"));

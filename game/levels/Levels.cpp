@@ -22,18 +22,22 @@ int32_t KindRange(int32_t level) {
 
 }  // namespace
 
+void frmKelvo::EndTheGame() {
+    if (g.lngScore < g.HighScores(10).Score) {
+        blnGameOver = true;
+    } else {
+        blnInputHighScore = true;
+        g.sngNameKeyTime = Timer();
+        g.sngCursorTime = Timer();
+        g.intCursorBlink = 1;
+    }
+}
+
 void frmKelvo::NewLevel(int32_t lngLevel) {
     g.lngCurrentLevel = lngLevel;
     if (lngLevel < 1 || lngLevel > 10) {
         // Past the last level: the game is over.
-        if (g.lngScore < g.HighScores(10).Score) {
-            blnGameOver = true;
-        } else {
-            blnInputHighScore = true;
-            g.sngNameKeyTime = Timer();
-            g.sngCursorTime = Timer();
-            g.intCursorBlink = 1;
-        }
+        EndTheGame();
         return;
     }
 
