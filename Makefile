@@ -32,7 +32,8 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && ./bench/kelvo_bench
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh clang libclang-rt-14-dev
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	./build-fuzz/tests/fuzz/fuzz_loadmap -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/fuzz-corpus
