@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DemoRunner.h"
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -40,12 +41,32 @@ int main(int argc, char** argv) {
         std::fputs(kelvo::VersionText().c_str(), stdout);
         return 0;
     }
-    if (cl.mode != CommandLine::Mode::Play) {
-        std::fprintf(stderr, "kelvo: demos are not supported yet\n");
-        return 2;
+    std::string out, err;
+    auto report = [&](int status) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        return status;
+    };
+    if (cl.mode == CommandLine::Mode::Timedemo) {
+        // Headless: neither a window nor a sound device is needed.
+        return report(kelvo::Timedemo(cl.demoFile, kelvo::ExecutableFolder(), out, err));
+    }
+    // A demo that cannot be played is refused before a window opens.
+    kelvo::demo::Demo demo;
+    if (cl.mode == CommandLine::Mode::Replay) {
+        try {
+            demo = kelvo::demo::Load(cl.demoFile);
+        } catch (const kelvo::demo::DemoError& e) {
+            std::fprintf(stderr, "kelvo: %s\n", e.what());
+            return e.ExitStatus();
+        }
     }
     try {
         kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{cl.windowed, cl.integerScale});
+        if (cl.mode == CommandLine::Mode::Record) return report(kelvo::RecordDemo(sdl.Get(), cl.demoFile, out, err));
+        if (cl.mode == CommandLine::Mode::Replay) {
+            return report(kelvo::PlayDemo(sdl.Get(), &sdl.Get().keyboard, demo, out, err));
+        }
         return RunGame(sdl.Get());
     } catch (const kelvo::EndProgram& end) {
         if (!end.Message().empty()) std::fprintf(stderr, "kelvo: %s\n", end.Message().c_str());

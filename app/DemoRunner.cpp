@@ -1,0 +1,174 @@
+#include "app/DemoRunner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/GameStateHash.h"
+#include "game/frmKelvo.h"
+#include "platform/demo/DemoPlayer.h"
+#include "platform/demo/DemoRecorder.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace kelvo {
+
+namespace fs = std::filesystem;
+
+GameEnd RunToEnd(frmKelvo& game) {
+    try {
+        game.Run();
+        return {};
+    } catch (const EndProgram& end) {
+        return {end.Status(), end.Message()};
+    } catch (const GameFailure& failure) {
+        // A failure before the loop, such as a question that cannot be shown.
+        return {1, failure.what()};
+    }
+}
+
+namespace {
+
+bool IsAsset(const fs::path& p) {
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".bmp" || ext == ".wav";
+}
+
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Line(const char* format, ...) {
+    char b[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(b, sizeof b, format, args);
+    va_end(args);
+    return b;
+}
+
+void Say(std::string& err, const std::string& what) { err += "kelvo: " + what + "\n"; }
+
+}  // namespace
+
+PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& header) {
+    std::string tmpl = (fs::temp_directory_path() / "kelvo-demo-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw demo::DemoError(demo::DemoError::Kind::Unreadable, "cannot make a folder to play in");
+    path_ = tmpl;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(assets, ec)) {
+        if (!entry.is_regular_file() || !IsAsset(entry.path())) continue;
+        const fs::path to = fs::path(path_) / entry.path().filename();
+        std::error_code linkError;
+        fs::create_symlink(fs::absolute(entry.path()), to, linkError);
+        if (linkError) fs::copy_file(entry.path(), to, ec);
+    }
+    if (header.hasHighScores) {
+        std::ofstream out(path_ + "/hscores.dat", std::ios::binary);
+        out << header.highScores;
+    }
+}
+
+PlaybackFolder::~PlaybackFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err) {
+    demo::Header header;
+    header.programVersion = KELVO_VERSION;
+    {
+        std::ifstream in(base.programFolder + "/hscores.dat", std::ios::binary);
+        if (in) {
+            std::ostringstream s;
+            s << in.rdbuf();
+            header.hasHighScores = true;
+            header.highScores = s.str();
+        }
+    }
+    try {
+        demo::Recorder recorder(base, file, header);
+        frmKelvo game(recorder.Get());
+        recorder.SetStateHash([&game] { return GameStateHash(game); });
+        const GameEnd end = RunToEnd(game);
+        const uint64_t state = GameStateHash(game);
+        recorder.Finish(end.status, end.message, state);
+        if (!end.message.empty()) Say(err, end.message);
+        out += Line("recorded=%s frames=%" PRId64 " state=%s\n", file.c_str(), recorder.Passes(), HashText(state).c_str());
+        return end.status;
+    } catch (const demo::DemoError& e) {
+        Say(err, e.what());
+        return e.ExitStatus();
+    }
+}
+
+int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string& out, std::string& err) {
+    try {
+        PlaybackFolder folder(base.programFolder, d.header);
+        Platform inFolder{base.display, base.keyboard, base.mouse,     base.audio,
+                          base.clock,   base.random,   base.messageBox, folder.Path()};
+        demo::PlaybackOptions options;
+        options.viewerKeyboard = viewer;
+        demo::Player player(inFolder, d, options);
+        frmKelvo game(player.Get());
+        player.SetStateHash([&game] { return GameStateHash(game); });
+        const GameEnd end = RunToEnd(game);
+        if (player.StoppedByViewer()) return 0;
+        player.Finish(end.status, GameStateHash(game));
+        out += Line("played=%s frames=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
+                    HashText(GameStateHash(game)).c_str());
+        return 0;
+    } catch (const demo::DemoError& e) {
+        Say(err, e.what());
+        return e.ExitStatus();
+    }
+}
+
+int Timedemo(const std::string& file, const std::string& assets, std::string& out, std::string& err,
+             TimedemoResult* result, std::function<void(int64_t)> onPass) {
+    TimedemoResult local;
+    TimedemoResult& r = result ? *result : local;
+    try {
+        const demo::Demo d = demo::Load(file);
+        PlaybackFolder folder(assets, d.header);
+        headless::HeadlessPlatform hp(folder.Path());
+        // The sounds are not heard, so neither a device nor the files are needed.
+        hp.audio.requireFiles = false;
+        demo::PlaybackOptions options;
+        options.honourSleep = false;
+        options.onPass = std::move(onPass);
+        demo::Player player(hp.Get(), d, options);
+        frmKelvo game(player.Get());
+        player.SetStateHash([&game] { return GameStateHash(game); });
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string ranOut;
+        GameEnd end;
+        try {
+            end = RunToEnd(game);
+        } catch (const demo::DemoError& e) {
+            if (e.kind() != demo::DemoError::Kind::RanOut) throw;
+            ranOut = e.what();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        r.frames = hp.display.frames;
+        r.seconds = std::chrono::duration<double>(t1 - t0).count();
+        r.state = GameStateHash(game);
+        r.played = true;
+        out += Line("frames=%" PRId64 " seconds=%.3f fps=%.1f state=%s\n", r.frames, r.seconds,
+                    r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0, HashText(r.state).c_str());
+        if (!ranOut.empty()) {
+            Say(err, ranOut);
+            return 2;
+        }
+        player.Finish(end.status, r.state);
+        return 0;
+    } catch (const demo::DemoError& e) {
+        Say(err, e.what());
+        return e.ExitStatus();
+    }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,513 @@
+#include "platform/demo/DemoFormat.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace kelvo::demo {
+
+namespace {
+
+constexpr uint32_t kMaxString = 1u << 20;
+constexpr int64_t kMaxIndex = int64_t{1} << 60;
+
+uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
+
+}  // namespace
+
+const char* ChannelName(Channel c) {
+    static const char* const kNames[kChannels] = {"clock",          "tick count",     "keyboard",    "mouse",
+                                                  "left button",    "right button",   "window events",
+                                                  "question",       "display",        "sound device",
+                                                  "keyboard set-up", "mouse set-up",  "seed",        "flip",
+                                                  "sound"};
+    const auto k = static_cast<size_t>(c);
+    return k < kChannels ? kNames[k] : "unknown";
+}
+
+bool EveryCall(Channel c) {
+    switch (c) {
+        case Channel::Pump:
+        case Channel::Question:
+        case Channel::DisplayOpen:
+        case Channel::AudioOpen:
+        case Channel::KeyboardAcquire:
+        case Channel::MouseAcquire:
+        case Channel::Seed:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// --- writing ---
+
+Writer::Writer(const std::string& path, const Header& header) : path_(path) {
+    lastIndex_.fill(-1);
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot write the demo: " + std::strerror(errno));
+    std::string fields;
+    {
+        // The header's fields go through the same encoders as the records.
+        std::swap(pending_, fields);
+        String(header.programVersion);
+        Byte(header.hasHighScores ? 1 : 0);
+        if (header.hasHighScores) String(header.highScores);
+        std::swap(pending_, fields);
+    }
+    pending_.append(kMagic, sizeof kMagic);
+    Byte(static_cast<uint8_t>(kVersion & 0xff));
+    Byte(static_cast<uint8_t>(kVersion >> 8));
+    Varint(fields.size());
+    pending_ += fields;
+    Fnv32 h;
+    h.Add(pending_.data(), pending_.size());
+    for (int k = 0; k < 4; ++k) Byte(static_cast<uint8_t>(h.h >> (8 * k)));
+    summedUpTo_ = pending_.size();
+    Flush();
+}
+
+Writer::~Writer() {
+    if (file_) std::fclose(file_);
+}
+
+void Writer::Byte(uint8_t b) { pending_.push_back(static_cast<char>(b)); }
+
+void Writer::Varint(uint64_t v) {
+    while (v >= 0x80) {
+        Byte(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    Byte(static_cast<uint8_t>(v));
+}
+
+void Writer::Signed(int64_t v) { Varint(ZigZag(v)); }
+
+void Writer::String(const std::string& s) {
+    Varint(s.size());
+    pending_ += s;
+}
+
+void Writer::Fixed64(uint64_t v) {
+    for (int k = 0; k < 8; ++k) Byte(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+void Writer::Begin(uint8_t type, Channel c, int64_t index) {
+    int64_t& last = lastIndex_[static_cast<size_t>(c)];
+    const int64_t delta = index - last;
+    last = index;
+    if (delta >= 1 && delta <= 7) {
+        Byte(static_cast<uint8_t>(type | (delta << 5)));
+    } else {
+        Byte(type);
+        Varint(static_cast<uint64_t>(delta));
+    }
+}
+
+void Writer::Timer(int64_t index, uint32_t bits) {
+    Begin(static_cast<uint8_t>(Channel::Timer), Channel::Timer, index);
+    Signed(int64_t{bits} - int64_t{lastTimer_});
+    lastTimer_ = bits;
+}
+
+void Writer::Ticks(int64_t index, int32_t ticks) {
+    Begin(static_cast<uint8_t>(Channel::Ticks), Channel::Ticks, index);
+    Signed(int64_t{ticks} - int64_t{lastTicks_});
+    lastTicks_ = ticks;
+}
+
+void Writer::Keys(int64_t index, const KeySnapshot& before, const KeySnapshot& now) {
+    Begin(static_cast<uint8_t>(Channel::Keys), Channel::Keys, index);
+    size_t n = 0;
+    for (size_t k = 0; k < now.size(); ++k) n += before[k] != now[k];
+    Varint(n);
+    for (size_t k = 0; k < now.size(); ++k) {
+        if (before[k] == now[k]) continue;
+        Byte(static_cast<uint8_t>(k));
+        Byte(now[k]);
+    }
+}
+
+void Writer::Mouse(int64_t index, const MouseState& s) {
+    Begin(static_cast<uint8_t>(Channel::Mouse), Channel::Mouse, index);
+    Signed(s.dx);
+    Signed(s.dy);
+    Signed(s.wheel);
+    for (uint8_t b : s.buttons) Byte(b);
+}
+
+void Writer::Bool(Channel c, int64_t index, bool value) {
+    Begin(static_cast<uint8_t>(c), c, index);
+    Byte(value ? 1 : 0);
+}
+
+void Writer::Question(int64_t index, int answer) {
+    Begin(static_cast<uint8_t>(Channel::Question), Channel::Question, index);
+    Byte(static_cast<uint8_t>(answer));
+}
+
+void Writer::Seed(int64_t index, uint64_t seed) {
+    Begin(static_cast<uint8_t>(Channel::Seed), Channel::Seed, index);
+    Varint(seed);
+}
+
+void Writer::Pump(int64_t index, bool open) {
+    Begin(open ? static_cast<uint8_t>(Channel::Pump) : static_cast<uint8_t>(RecordType::PumpClosed), Channel::Pump,
+          index);
+}
+
+void Writer::Failure(Channel c, int64_t index, const std::string& message) {
+    Byte(static_cast<uint8_t>(RecordType::Failure));
+    Byte(static_cast<uint8_t>(c));
+    Varint(static_cast<uint64_t>(index));
+    String(message.size() > kMaxString ? message.substr(0, kMaxString) : message);
+}
+
+void Writer::Sum() {
+    sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
+    const uint32_t h = sum_.h;
+    for (int k = 0; k < 4; ++k) Byte(static_cast<uint8_t>(h >> (8 * k)));
+    sum_ = Fnv32{};
+    summedUpTo_ = pending_.size();
+}
+
+void Writer::Check(const Totals& t) {
+    Byte(static_cast<uint8_t>(RecordType::Check));
+    Varint(static_cast<uint64_t>(t.passes));
+    Varint(static_cast<uint64_t>(t.calls));
+    Varint(static_cast<uint64_t>(t.draws));
+    Byte(t.hasHash ? 1 : 0);
+    if (t.hasHash) Fixed64(t.hash);
+    Sum();
+}
+
+void Writer::End(const Ending& e) {
+    Byte(static_cast<uint8_t>(RecordType::End));
+    Varint(static_cast<uint64_t>(e.totals.passes));
+    Varint(static_cast<uint64_t>(e.totals.calls));
+    Varint(static_cast<uint64_t>(e.totals.draws));
+    Byte(e.totals.hasHash ? 1 : 0);
+    if (e.totals.hasHash) Fixed64(e.totals.hash);
+    Signed(e.status);
+    String(e.message.size() > kMaxString ? e.message.substr(0, kMaxString) : e.message);
+    Sum();
+}
+
+void Writer::Flush() {
+    if (!file_) return;
+    // The checksum of an unfinished stretch is kept up to date, so the
+    // bytes already handed to the file can go.
+    sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
+    const bool ok = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+    pending_.clear();
+    summedUpTo_ = 0;
+    if (!ok || std::fflush(file_) != 0) {
+        throw DemoError(DemoError::Kind::Unreadable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    }
+}
+
+void Writer::Close() {
+    Flush();
+    if (file_ && std::fclose(file_) != 0) {
+        file_ = nullptr;
+        throw DemoError(DemoError::Kind::Unreadable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    }
+    file_ = nullptr;
+}
+
+// --- reading ---
+
+namespace {
+
+struct Truncated {};
+struct Bad {
+    std::string why;
+};
+
+class Cursor {
+public:
+    Cursor(const std::string& b, size_t pos) : b_(b), pos_(pos) {}
+    size_t Pos() const { return pos_; }
+    void Seek(size_t p) { pos_ = p; }
+    bool AtEnd() const { return pos_ >= b_.size(); }
+    uint8_t Byte() {
+        if (pos_ >= b_.size()) throw Truncated{};
+        return static_cast<uint8_t>(b_[pos_++]);
+    }
+    uint64_t Varint() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint8_t b = Byte();
+            if (shift == 63 && b > 1) throw Bad{"a number too long"};
+            v |= uint64_t{b & 0x7fu} << shift;
+            if (!(b & 0x80)) return v;
+        }
+        throw Bad{"a number too long"};
+    }
+    int64_t Signed() { return UnZigZag(Varint()); }
+    int64_t Count(int64_t max, const char* what) {
+        const uint64_t v = Varint();
+        if (v > static_cast<uint64_t>(max)) throw Bad{std::string("an impossible ") + what};
+        return static_cast<int64_t>(v);
+    }
+    int32_t Int32(const char* what) {
+        const int64_t v = Signed();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            throw Bad{std::string("an impossible ") + what};
+        }
+        return static_cast<int32_t>(v);
+    }
+    std::string String() {
+        const uint64_t n = Varint();
+        if (n > kMaxString) throw Bad{"a text too long"};
+        if (b_.size() - pos_ < n) throw Truncated{};
+        std::string s = b_.substr(pos_, static_cast<size_t>(n));
+        pos_ += static_cast<size_t>(n);
+        return s;
+    }
+    uint64_t Fixed64() {
+        uint64_t v = 0;
+        for (int k = 0; k < 8; ++k) v |= uint64_t{Byte()} << (8 * k);
+        return v;
+    }
+    uint32_t Fixed32() {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) v |= uint32_t{Byte()} << (8 * k);
+        return v;
+    }
+    const char* Data(size_t at) const { return b_.data() + at; }
+
+private:
+    const std::string& b_;
+    size_t pos_;
+};
+
+bool IsReadingType(uint8_t type) { return type <= static_cast<uint8_t>(Channel::Seed); }
+
+}  // namespace
+
+Demo Parse(const std::string& bytes, const std::string& path) {
+    Demo d;
+    d.path = path;
+    auto damaged = [&](const std::string& why) { return DemoError(DemoError::Kind::Damaged, path + ": " + why); };
+    if (bytes.empty()) throw damaged("the file is empty, not a Kelvo demo");
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        throw damaged("not a Kelvo demo");
+    }
+    Cursor c(bytes, sizeof kMagic);
+    try {
+        const uint16_t version = static_cast<uint16_t>(c.Byte() | (c.Byte() << 8));
+        if (version != kVersion) {
+            throw damaged("a demo of format version " + std::to_string(version) + "; this program reads version " +
+                          std::to_string(kVersion));
+        }
+        const int64_t headerLength = c.Count(kMaxString * 2, "header length");
+        const size_t fieldsAt = c.Pos();
+        if (bytes.size() - fieldsAt < static_cast<size_t>(headerLength)) throw Truncated{};
+        {
+            const std::string fields = bytes.substr(fieldsAt, static_cast<size_t>(headerLength));
+            Cursor f(fields, 0);
+            d.header.programVersion = f.String();
+            const uint8_t flags = f.Byte();
+            d.header.hasHighScores = (flags & 1) != 0;
+            if (d.header.hasHighScores) d.header.highScores = f.String();
+            // Fields a later version adds after these are skipped.
+        }
+        Cursor after(bytes, fieldsAt + static_cast<size_t>(headerLength));
+        Fnv32 h;
+        h.Add(bytes.data(), after.Pos());
+        if (after.Fixed32() != h.h) throw Bad{"its header does not match its checksum"};
+        c.Seek(after.Pos());
+    } catch (const Truncated&) {
+        throw damaged("truncated inside its header");
+    } catch (const Bad& b) {
+        throw damaged("damaged: " + b.why);
+    }
+
+    std::array<int64_t, kChannels> last;
+    last.fill(-1);
+    std::array<int64_t, kChannels> lastFailure;
+    lastFailure.fill(-1);
+    uint32_t timerBits = 0;
+    int32_t ticks = 0;
+    KeySnapshot keys{};
+    Fnv32 sum;
+    size_t stretchFrom = c.Pos();
+    size_t goodUpTo = c.Pos();
+    size_t recordsGood = 0, keysGood = 0, miceGood = 0, textsGood = 0, checksGood = 0;
+    int64_t passesGood = 0;
+    int64_t passes = 0;
+
+    while (!c.AtEnd()) {
+        const size_t at = c.Pos();
+        try {
+            const uint8_t head = c.Byte();
+            const uint8_t type = head & 31;
+            const int64_t small = head >> 5;
+            Record r;
+            r.type = type;
+            auto index = [&](Channel ch) {
+                int64_t delta = small;
+                if (delta == 0) delta = c.Count(kMaxIndex, "call number");
+                if (delta < 1) throw Bad{"a call number that goes back"};
+                int64_t& l = last[static_cast<size_t>(ch)];
+                if (l + delta > kMaxIndex) throw Bad{"an impossible call number"};
+                l += delta;
+                r.channel = ch;
+                r.index = l;
+            };
+            if (IsReadingType(type) || type == static_cast<uint8_t>(RecordType::PumpClosed)) {
+                const Channel ch =
+                    type == static_cast<uint8_t>(RecordType::PumpClosed) ? Channel::Pump : static_cast<Channel>(type);
+                index(ch);
+                switch (ch) {
+                    case Channel::Timer: {
+                        const int64_t v = int64_t{timerBits} + c.Signed();
+                        if (v < 0 || v > 0xffffffffLL) throw Bad{"an impossible clock reading"};
+                        timerBits = static_cast<uint32_t>(v);
+                        float f;
+                        std::memcpy(&f, &timerBits, sizeof f);
+                        if (!std::isfinite(f)) throw Bad{"an impossible clock reading"};
+                        r.value = timerBits;
+                        break;
+                    }
+                    case Channel::Ticks: {
+                        const int64_t v = int64_t{ticks} + c.Signed();
+                        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                            throw Bad{"an impossible tick count"};
+                        }
+                        ticks = static_cast<int32_t>(v);
+                        r.value = ticks;
+                        break;
+                    }
+                    case Channel::Keys: {
+                        const int64_t n = c.Count(256, "number of keys");
+                        int prev = -1;
+                        for (int64_t k = 0; k < n; ++k) {
+                            const int code = c.Byte();
+                            if (code <= prev) throw Bad{"keys out of order"};
+                            prev = code;
+                            keys[static_cast<size_t>(code)] = c.Byte();
+                        }
+                        r.ref = static_cast<uint32_t>(d.keys.size());
+                        d.keys.push_back(keys);
+                        break;
+                    }
+                    case Channel::Mouse: {
+                        MouseState s;
+                        s.dx = c.Int32("mouse movement");
+                        s.dy = c.Int32("mouse movement");
+                        s.wheel = c.Int32("mouse wheel");
+                        for (auto& b : s.buttons) b = c.Byte();
+                        r.ref = static_cast<uint32_t>(d.mice.size());
+                        d.mice.push_back(s);
+                        break;
+                    }
+                    case Channel::Question:
+                        r.value = c.Byte();
+                        if (r.value > 2) throw Bad{"an impossible answer to the question"};
+                        break;
+                    case Channel::Seed:
+                        r.value = static_cast<int64_t>(c.Varint());
+                        break;
+                    case Channel::Pump:
+                        r.value = type == static_cast<uint8_t>(Channel::Pump) ? 1 : 0;
+                        ++passes;
+                        break;
+                    default:  // the yes-or-no answers
+                        r.value = c.Byte();
+                        if (r.value > 1) throw Bad{std::string("an impossible answer of the ") + ChannelName(ch)};
+                        break;
+                }
+            } else if (type == static_cast<uint8_t>(RecordType::Failure)) {
+                if (small != 0) throw Bad{"an unknown record"};
+                const uint8_t ch = c.Byte();
+                if (ch >= kChannels) throw Bad{"a failure of an unknown kind of call"};
+                r.channel = static_cast<Channel>(ch);
+                r.index = c.Count(kMaxIndex, "call number");
+                // Failures come in call order; one at most per call.
+                if (r.index <= lastFailure[ch]) throw Bad{"failures out of order"};
+                lastFailure[ch] = r.index;
+                r.ref = static_cast<uint32_t>(d.texts.size());
+                d.texts.push_back(c.String());
+            } else if (type == static_cast<uint8_t>(RecordType::Check) ||
+                       type == static_cast<uint8_t>(RecordType::End)) {
+                if (small != 0) throw Bad{"an unknown record"};
+                Totals t;
+                t.passes = c.Count(kMaxIndex, "number of passes");
+                t.calls = c.Count(kMaxIndex, "number of calls");
+                t.draws = c.Count(kMaxIndex, "number of random draws");
+                const uint8_t flags = c.Byte();
+                if (flags > 1) throw Bad{"an unknown record"};
+                t.hasHash = flags == 1;
+                if (t.hasHash) t.hash = c.Fixed64();
+                if (t.passes != passes) throw Bad{"a check that counts the passes wrong"};
+                Ending e;
+                const bool isEnd = type == static_cast<uint8_t>(RecordType::End);
+                if (isEnd) {
+                    e.status = c.Int32("exit status");
+                    e.message = c.String();
+                }
+                sum.Add(c.Data(stretchFrom), c.Pos() - stretchFrom);
+                if (c.Fixed32() != sum.h) throw Bad{"the bytes before byte " + std::to_string(c.Pos()) + " do not match their checksum"};
+                sum = Fnv32{};
+                stretchFrom = c.Pos();
+                r.ref = static_cast<uint32_t>(d.checks.size());
+                d.checks.push_back(t);
+                if (isEnd) {
+                    e.totals = t;
+                    d.ending = e;
+                    d.complete = true;
+                    r.type = type;
+                    d.records.push_back(r);
+                    if (!c.AtEnd()) throw Bad{"bytes after its end"};
+                    break;
+                }
+            } else {
+                throw Bad{"an unknown record at byte " + std::to_string(at)};
+            }
+            d.records.push_back(r);
+            if (type == static_cast<uint8_t>(RecordType::Check)) {
+                goodUpTo = c.Pos();
+                recordsGood = d.records.size();
+                keysGood = d.keys.size();
+                miceGood = d.mice.size();
+                textsGood = d.texts.size();
+                checksGood = d.checks.size();
+                passesGood = passes;
+            }
+        } catch (const Truncated&) {
+            break;  // cut short: only what a check vouches for is played
+        } catch (const Bad& b) {
+            throw damaged("damaged: " + b.why);
+        }
+    }
+    if (!d.complete) {
+        // Without an end, the records after the last check are unchecked:
+        // a cut recording plays as far as its checks go.
+        (void)goodUpTo;
+        d.records.resize(recordsGood);
+        d.keys.resize(keysGood);
+        d.mice.resize(miceGood);
+        d.texts.resize(textsGood);
+        d.checks.resize(checksGood);
+        passes = passesGood;
+    }
+    d.passes = passes;
+    return d;
+}
+
+Demo Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot open the demo: " + std::strerror(errno));
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot read the demo");
+    return Parse(s.str(), path);
+}
+
+}  // namespace kelvo::demo

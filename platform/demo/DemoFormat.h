@@ -1,0 +1,177 @@
+// The demo file: a header, then what the game read from the platform, in the
+// order it read it. A reading equal to the previous one of its kind is left
+// out, so a frame that repeats the last one costs a byte or two.
+// docs/demo-format.md describes the bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace kelvo::demo {
+
+constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'O', 'D', 'E', 'M'};
+constexpr uint16_t kVersion = 1;
+// A check record follows every this many passes.
+constexpr int64_t kCheckEvery = 64;
+
+// Every kind of call the game makes on the platform that can change what it
+// does next. Each counts its calls; a record names the call by its number.
+enum class Channel : uint8_t {
+    Timer,
+    Ticks,
+    Keys,
+    Mouse,
+    AsyncLeft,
+    AsyncRight,
+    Pump,
+    Question,
+    DisplayOpen,
+    AudioOpen,
+    KeyboardAcquire,
+    MouseAcquire,
+    Seed,
+    Flip,  // counted only: a record appears when one fails
+    Play,  // the same
+};
+constexpr int kChannels = 15;
+const char* ChannelName(Channel c);
+// Written at every call rather than only when the answer changes.
+bool EveryCall(Channel c);
+
+enum class RecordType : uint8_t {
+    // 0 to 12: a reading of the channel with the same number.
+    Failure = 16,
+    Check = 17,
+    End = 18,
+    PumpClosed = 19,  // a Pump reading that answered false
+};
+
+struct Header {
+    std::string programVersion;
+    bool hasHighScores = false;
+    std::string highScores;  // hscores.dat as it was when the recording began
+};
+
+// Totals at a point of the game; the player compares them with its own.
+struct Totals {
+    int64_t passes = 0;
+    int64_t calls = 0;
+    int64_t draws = 0;
+    bool hasHash = false;
+    uint64_t hash = 0;
+};
+
+struct Ending {
+    Totals totals;
+    int32_t status = 0;
+    std::string message;
+};
+
+// What can go wrong with a demo; main turns it into the exit status.
+class DemoError : public std::runtime_error {
+public:
+    enum class Kind {
+        Unreadable,  // cannot be opened or written
+        Damaged,     // foreign, truncated inside its header, or bytes that make no sense
+        RanOut,      // cut short: it ends before the game does
+        OutOfStep,   // the game no longer does what the recording did
+    };
+    DemoError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+    int ExitStatus() const { return kind_ == Kind::OutOfStep ? 3 : 2; }
+
+private:
+    Kind kind_;
+};
+
+// 32-bit FNV-1a, the checksum of the header and of the stretch before each
+// check and end record.
+struct Fnv32 {
+    uint32_t h = 2166136261u;
+    void Add(const char* p, size_t n) {
+        for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<uint8_t>(p[k])) * 16777619u;
+    }
+};
+
+// Appends records as the game goes; Flush hands them to the file.
+class Writer {
+public:
+    // Creates or truncates the file; throws DemoError (Unreadable) when it
+    // cannot.
+    Writer(const std::string& path, const Header& header);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Timer(int64_t index, uint32_t bits);
+    void Ticks(int64_t index, int32_t ticks);
+    void Keys(int64_t index, const KeySnapshot& before, const KeySnapshot& now);
+    void Mouse(int64_t index, const MouseState& s);
+    // AsyncLeft, AsyncRight and the set-up answers.
+    void Bool(Channel c, int64_t index, bool value);
+    void Question(int64_t index, int answer);
+    void Seed(int64_t index, uint64_t seed);
+    void Pump(int64_t index, bool open);
+    void Failure(Channel c, int64_t index, const std::string& message);
+    void Check(const Totals& t);
+    void End(const Ending& e);
+    // Throws DemoError (Unreadable) when the file cannot take the bytes.
+    void Flush();
+    void Close();
+    const std::string& Path() const { return path_; }
+
+private:
+    void Begin(uint8_t type, Channel c, int64_t index);
+    void Byte(uint8_t b);
+    void Varint(uint64_t v);
+    void Signed(int64_t v);
+    void String(const std::string& s);
+    void Fixed64(uint64_t v);
+    void Sum();  // the checksum of the stretch, then a new stretch
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::string pending_;
+    size_t summedUpTo_ = 0;
+    Fnv32 sum_;
+    std::array<int64_t, kChannels> lastIndex_;
+    uint32_t lastTimer_ = 0;
+    int32_t lastTicks_ = 0;
+};
+
+// One record of a loaded demo.
+struct Record {
+    uint8_t type = 0;
+    Channel channel = Channel::Timer;
+    int64_t index = 0;
+    int64_t value = 0;  // timer bits, ticks, bool, answer, seed (as bits), pump
+    uint32_t ref = 0;   // into keys, mice, texts or totals of the Demo
+};
+
+struct Demo {
+    std::string path;
+    Header header;
+    std::vector<Record> records;
+    std::vector<KeySnapshot> keys;
+    std::vector<MouseState> mice;
+    std::vector<std::string> texts;  // failure messages
+    std::vector<Totals> checks;
+    bool complete = false;  // ends with an end record
+    Ending ending;
+    int64_t passes = 0;     // pump records
+};
+
+// Reads and checks the whole file: throws DemoError (Unreadable or Damaged)
+// naming the file. A file cut short after its header loads with what it
+// has and complete false.
+Demo Load(const std::string& path);
+// The same from bytes in memory; path only names them in messages.
+Demo Parse(const std::string& bytes, const std::string& path);
+
+}  // namespace kelvo::demo

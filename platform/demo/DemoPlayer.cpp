@@ -1,0 +1,351 @@
+#include "platform/demo/DemoPlayer.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace kelvo::demo {
+
+namespace {
+
+std::string Hex(uint64_t v) {
+    char b[17];
+    std::snprintf(b, sizeof b, "%016" PRIx64, v);
+    return b;
+}
+
+}  // namespace
+
+class Player::PClock : public Clock {
+public:
+    explicit PClock(Player& p) : p_(p) {}
+    float Timer() override {
+        const int64_t k = p_.Begin(Channel::Timer);
+        const Record* r = p_.Peek();
+        if (p_.IsReading(r, Channel::Timer, k)) {
+            const auto bits = static_cast<uint32_t>(r->value);
+            std::memcpy(&p_.timer_, &bits, sizeof bits);
+            p_.haveTimer_ = true;
+            ++p_.pos_;
+        } else if (!p_.haveTimer_) {
+            p_.Required(Channel::Timer, k);
+        }
+        return p_.timer_;
+    }
+    int32_t TickCount() override {
+        const int64_t k = p_.Begin(Channel::Ticks);
+        const Record* r = p_.Peek();
+        if (p_.IsReading(r, Channel::Ticks, k)) {
+            p_.ticks_ = static_cast<int32_t>(r->value);
+            p_.haveTicks_ = true;
+            ++p_.pos_;
+        } else if (!p_.haveTicks_) {
+            p_.Required(Channel::Ticks, k);
+        }
+        return p_.ticks_;
+    }
+    void Sleep(int32_t ms) override {
+        if (p_.options_.honourSleep) p_.base_.clock.Sleep(ms);
+    }
+
+private:
+    Player& p_;
+};
+
+class Player::PKeyboard : public Keyboard {
+public:
+    explicit PKeyboard(Player& p) : p_(p) {}
+    bool Acquire() override {
+        if (p_.options_.viewerKeyboard) p_.options_.viewerKeyboard->Acquire();
+        const int64_t k = p_.Begin(Channel::KeyboardAcquire);
+        return p_.Required(Channel::KeyboardAcquire, k).value != 0;
+    }
+    void ReadState(KeySnapshot& keys) override {
+        const int64_t k = p_.Begin(Channel::Keys);
+        const Record* r = p_.Peek();
+        if (p_.IsReading(r, Channel::Keys, k)) {
+            p_.keys_ = &p_.demo_.keys[r->ref];
+            p_.haveKeys_ = true;
+            ++p_.pos_;
+        } else if (!p_.haveKeys_) {
+            p_.Required(Channel::Keys, k);
+        }
+        keys = *p_.keys_;
+        if (Keyboard* viewer = p_.options_.viewerKeyboard) {
+            try {
+                viewer->ReadState(p_.viewerKeys_);
+            } catch (const GameFailure&) {
+                p_.viewerKeys_.fill(0);
+            }
+            // The viewer's Escape ends the show the way the game ends.
+            if (p_.viewerKeys_[1]) {
+                keys[1] = 0x80;
+                p_.stoppedByViewer_ = true;
+            }
+        }
+    }
+    void Unacquire() override {
+        if (p_.options_.viewerKeyboard) p_.options_.viewerKeyboard->Unacquire();
+    }
+
+private:
+    Player& p_;
+};
+
+class Player::PMouse : public Mouse {
+public:
+    explicit PMouse(Player& p) : p_(p) {}
+    bool Acquire() override {
+        const int64_t k = p_.Begin(Channel::MouseAcquire);
+        return p_.Required(Channel::MouseAcquire, k).value != 0;
+    }
+    MouseState ReadState() override {
+        const int64_t k = p_.Begin(Channel::Mouse);
+        const Record* r = p_.Peek();
+        if (p_.IsReading(r, Channel::Mouse, k)) {
+            p_.mouse_ = p_.demo_.mice[r->ref];
+            p_.haveMouse_ = true;
+            ++p_.pos_;
+        } else if (!p_.haveMouse_) {
+            p_.Required(Channel::Mouse, k);
+        }
+        return p_.mouse_;
+    }
+    bool AsyncButton(MouseButton b) override {
+        const int i = b == MouseButton::Left ? 0 : 1;
+        const Channel c = i == 0 ? Channel::AsyncLeft : Channel::AsyncRight;
+        const int64_t k = p_.Begin(c);
+        const Record* r = p_.Peek();
+        if (p_.IsReading(r, c, k)) {
+            p_.async_[i] = r->value != 0;
+            p_.haveAsync_[i] = true;
+            ++p_.pos_;
+        } else if (!p_.haveAsync_[i]) {
+            p_.Required(c, k);
+        }
+        return p_.async_[i];
+    }
+    void Unacquire() override {}
+
+private:
+    Player& p_;
+};
+
+class Player::PDisplay : public Display {
+public:
+    explicit PDisplay(Player& p) : p_(p) {}
+    bool Open(int32_t w, int32_t h, int32_t bpp) override {
+        const int64_t k = p_.Begin(Channel::DisplayOpen);
+        const bool recorded = p_.Required(Channel::DisplayOpen, k).value != 0;
+        // A display the recording had but this machine cannot give ends the
+        // game here as it would there; the ending then differs and says so.
+        return recorded && p_.base_.display.Open(w, h, bpp);
+    }
+    bool IsOpen() const override { return p_.base_.display.IsOpen(); }
+    Surface& BackBuffer() override { return p_.base_.display.BackBuffer(); }
+    void Flip() override {
+        p_.Begin(Channel::Flip);
+        p_.base_.display.Flip();
+    }
+    void Close() override { p_.base_.display.Close(); }
+    bool PumpEvents() override {
+        const bool viewerOpen = p_.base_.display.PumpEvents();
+        const int64_t k = p_.Begin(Channel::Pump);
+        const bool open = p_.Required(Channel::Pump, k).value != 0;
+        p_.Pumped();
+        if (!viewerOpen) {
+            p_.stoppedByViewer_ = true;
+            throw EndProgram(0);
+        }
+        return open;
+    }
+
+private:
+    Player& p_;
+};
+
+class Player::PAudio : public AudioDevice {
+public:
+    explicit PAudio(Player& p) : p_(p) {}
+    bool Open() override {
+        const int64_t k = p_.Begin(Channel::AudioOpen);
+        const bool recorded = p_.Required(Channel::AudioOpen, k).value != 0;
+        try {
+            open_ = p_.base_.audio.Open();
+        } catch (const GameFailure&) {
+            open_ = false;
+        }
+        return recorded;
+    }
+    // The sound is for the viewer only: a device or a file missing here
+    // changes nothing in the game.
+    void Play(const std::string& path, bool looping) override {
+        p_.Begin(Channel::Play);
+        if (!open_) return;
+        try {
+            p_.base_.audio.Play(path, looping);
+        } catch (const GameFailure&) {
+        }
+    }
+    void Close() override { p_.base_.audio.Close(); }
+
+private:
+    Player& p_;
+    bool open_ = false;
+};
+
+class Player::PRandom : public Random {
+public:
+    explicit PRandom(Player& p) : p_(p) {}
+    float Next() override {
+        ++p_.draws_;
+        return random_.Next();
+    }
+    void Seed(uint64_t seed) override {
+        const int64_t k = p_.Begin(Channel::Seed);
+        const uint64_t recorded = static_cast<uint64_t>(p_.Required(Channel::Seed, k).value);
+        if (recorded != seed) {
+            p_.OutOfStep("the game seeds its generator with " + Hex(seed) + " where the recording had " + Hex(recorded));
+        }
+        random_.Seed(seed);
+    }
+
+private:
+    Player& p_;
+    DefaultRandom random_;
+};
+
+class Player::PMessageBox : public MessageBox {
+public:
+    explicit PMessageBox(Player& p) : p_(p) {}
+    Answer AskYesNoCancel(const std::string&, const std::string&) override {
+        const int64_t k = p_.Begin(Channel::Question);
+        return static_cast<Answer>(p_.Required(Channel::Question, k).value);
+    }
+    void ShowOk(const std::string& title, const std::string& text) override { p_.base_.messageBox.ShowOk(title, text); }
+
+private:
+    Player& p_;
+};
+
+Player::Player(Platform& base, const Demo& demo, PlaybackOptions options)
+    : base_(base),
+      demo_(demo),
+      options_(std::move(options)),
+      clock_(std::make_unique<PClock>(*this)),
+      keyboard_(std::make_unique<PKeyboard>(*this)),
+      mouseDev_(std::make_unique<PMouse>(*this)),
+      display_(std::make_unique<PDisplay>(*this)),
+      audio_(std::make_unique<PAudio>(*this)),
+      random_(std::make_unique<PRandom>(*this)),
+      messageBox_(std::make_unique<PMessageBox>(*this)),
+      platform_{*display_, *keyboard_, *mouseDev_, *audio_, *clock_, *random_, *messageBox_, base.programFolder} {}
+
+Player::~Player() = default;
+
+bool Player::IsReading(const Record* r, Channel c, int64_t k) const {
+    return r && r->type != static_cast<uint8_t>(RecordType::Failure) && r->type != static_cast<uint8_t>(RecordType::Check) &&
+           r->type != static_cast<uint8_t>(RecordType::End) && r->channel == c && r->index == k;
+}
+
+int64_t Player::Begin(Channel c) {
+    const int64_t k = counts_[static_cast<size_t>(c)]++;
+    const Record* r = Peek();
+    if (!r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End)) {
+        return k;
+    }
+    if (r->type == static_cast<uint8_t>(RecordType::Failure) && r->channel == c && r->index == k) {
+        ++pos_;
+        throw GameFailure(demo_.texts[r->ref]);
+    }
+    // A record for a call that has gone by without taking it.
+    const int64_t done = counts_[static_cast<size_t>(r->channel)];
+    if (r->index < done && !(r->channel == c && r->index == k)) {
+        OutOfStep(std::string("the recording has a ") + ChannelName(r->channel) + " reading the game did not take");
+    }
+    return k;
+}
+
+const Record& Player::Required(Channel c, int64_t k) {
+    const Record* r = Peek();
+    if (IsReading(r, c, k)) {
+        ++pos_;
+        return *r;
+    }
+    if (!r) RanOut();
+    if (r->type == static_cast<uint8_t>(RecordType::End)) {
+        OutOfStep(std::string("the game goes on after the recorded end (it asks for the ") + ChannelName(c) + ")");
+    }
+    OutOfStep(std::string("the game asks for the ") + ChannelName(c) + " where the recording has something else");
+}
+
+void Player::OutOfStep(const std::string& what) const {
+    throw DemoError(DemoError::Kind::OutOfStep, demo_.path + ": out of step at pass " + std::to_string(passes_ + 1) +
+                                                    ": " + what + "; the game no longer plays as it did when recorded");
+}
+
+void Player::RanOut() const {
+    throw DemoError(DemoError::Kind::RanOut, demo_.path + ": the demo runs out after " + std::to_string(passes_) +
+                                                 " passes, before the game ends (the recording was cut short)");
+}
+
+int64_t Player::TotalCalls() const {
+    int64_t n = 0;
+    for (int64_t c : counts_) n += c;
+    return n;
+}
+
+void Player::Verify(const Totals& t, bool hashToo) const {
+    if (t.passes != passes_) OutOfStep("a check of pass " + std::to_string(t.passes) + " comes at another pass");
+    if (t.calls != TotalCalls()) {
+        OutOfStep("the game made " + std::to_string(TotalCalls()) + " platform calls where the recording made " +
+                  std::to_string(t.calls));
+    }
+    if (t.draws != draws_) {
+        OutOfStep("the game drew " + std::to_string(draws_) + " random numbers where the recording drew " +
+                  std::to_string(t.draws));
+    }
+    if (hashToo && t.hasHash && hash_) {
+        const uint64_t h = hash_();
+        if (h != t.hash) OutOfStep("the game's state is " + Hex(h) + " where the recording had " + Hex(t.hash));
+    }
+}
+
+void Player::Pumped() {
+    ++passes_;
+    while (const Record* r = Peek()) {
+        if (r->type != static_cast<uint8_t>(RecordType::Check)) break;
+        ++pos_;
+        if (!stoppedByViewer_) Verify(demo_.checks[r->ref], true);
+    }
+    if (options_.onPass) options_.onPass(passes_);
+}
+
+void Player::Finish(int32_t status, uint64_t finalHash) {
+    if (stoppedByViewer_) return;
+    const Record* r = Peek();
+    if (!r) {
+        if (!demo_.complete) {
+            throw DemoError(DemoError::Kind::RanOut,
+                            demo_.path + ": the demo was cut short; the game ended after " + std::to_string(passes_) +
+                                " passes with nothing recorded to compare it with");
+        }
+        OutOfStep("the demo has no end");
+    }
+    if (r->type != static_cast<uint8_t>(RecordType::End)) {
+        OutOfStep("the game ended after " + std::to_string(passes_) + " passes; the recording goes on to pass " +
+                  std::to_string(demo_.passes));
+    }
+    const Ending& e = demo_.ending;
+    Verify(e.totals, false);
+    if (e.status != status) {
+        OutOfStep("the game ended with status " + std::to_string(status) + " where the recording ended with " +
+                  std::to_string(e.status));
+    }
+    if (e.totals.hasHash && e.totals.hash != finalHash) {
+        OutOfStep("the final state is " + Hex(finalHash) + " where the recording ended in " + Hex(e.totals.hash));
+    }
+    ++pos_;
+}
+
+}  // namespace kelvo::demo

@@ -1,0 +1,93 @@
+// The playback layer: a Platform whose readings come from a demo instead of
+// the machine. The picture, the sound and, when asked, the sleeps still go to
+// the parts it wraps. When the game no longer reads what the demo holds, the
+// player throws DemoError saying where.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/demo/DemoFormat.h"
+
+namespace kelvo::demo {
+
+struct PlaybackOptions {
+    // Sleep the game delay, as the game does (off for a timedemo).
+    bool honourSleep = true;
+    // A keyboard the viewer holds: its Escape ends the playback. May be null.
+    Keyboard* viewerKeyboard = nullptr;
+    // Called at every pass's window events with the number of passes so far.
+    std::function<void(int64_t)> onPass;
+};
+
+class Player {
+public:
+    Player(Platform& base, const Demo& demo, PlaybackOptions options = {});
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    Platform& Get() { return platform_; }
+    void SetStateHash(std::function<uint64_t()> hash) { hash_ = std::move(hash); }
+    // After the game has ended: throws DemoError unless it ended where and
+    // as the recording did (RanOut for a demo without an end).
+    void Finish(int32_t status, uint64_t finalHash);
+    // Escape on the viewer's keyboard, or the window closed.
+    bool StoppedByViewer() const { return stoppedByViewer_; }
+    int64_t Passes() const { return passes_; }
+
+private:
+    class PClock;
+    class PKeyboard;
+    class PMouse;
+    class PDisplay;
+    class PAudio;
+    class PRandom;
+    class PMessageBox;
+
+    const Record* Peek() const { return pos_ < demo_.records.size() ? &demo_.records[pos_] : nullptr; }
+    // Counts the call, throws a failure the recording met at it, and checks
+    // that no record was left behind.
+    int64_t Begin(Channel c);
+    bool IsReading(const Record* r, Channel c, int64_t k) const;
+    // The record the call must have, for a kind that is written every time.
+    const Record& Required(Channel c, int64_t k);
+    [[noreturn]] void OutOfStep(const std::string& what) const;
+    [[noreturn]] void RanOut() const;
+    int64_t TotalCalls() const;
+    void Verify(const Totals& t, bool hashToo) const;
+    void Pumped();
+
+    Platform& base_;
+    const Demo& demo_;
+    PlaybackOptions options_;
+    std::function<uint64_t()> hash_;
+    size_t pos_ = 0;
+    std::array<int64_t, kChannels> counts_{};
+    int64_t passes_ = 0;
+    int64_t draws_ = 0;
+    bool stoppedByViewer_ = false;
+    bool haveTimer_ = false, haveTicks_ = false, haveKeys_ = false, haveMouse_ = false;
+    bool haveAsync_[2] = {false, false};
+    float timer_ = 0;
+    int32_t ticks_ = 0;
+    const KeySnapshot* keys_ = nullptr;
+    MouseState mouse_;
+    bool async_[2] = {false, false};
+    KeySnapshot viewerKeys_{};
+
+    std::unique_ptr<PClock> clock_;
+    std::unique_ptr<PKeyboard> keyboard_;
+    std::unique_ptr<PMouse> mouseDev_;
+    std::unique_ptr<PDisplay> display_;
+    std::unique_ptr<PAudio> audio_;
+    std::unique_ptr<PRandom> random_;
+    std::unique_ptr<PMessageBox> messageBox_;
+    Platform platform_;
+};
+
+}  // namespace kelvo::demo

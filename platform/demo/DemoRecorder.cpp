@@ -1,0 +1,254 @@
+#include "platform/demo/DemoRecorder.h"
+
+#include <cstring>
+
+namespace kelvo::demo {
+
+template <typename F>
+auto Recorder::Guarded(Channel c, int64_t index, F&& call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const GameFailure& f) {
+        writer_.Failure(c, index, f.what());
+        throw;
+    }
+}
+
+class Recorder::RClock : public Clock {
+public:
+    explicit RClock(Recorder& r) : r_(r) {}
+    float Timer() override {
+        const int64_t k = r_.Call(Channel::Timer);
+        const float v = r_.base_.clock.Timer();
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (!r_.haveTimer_ || bits != r_.timer_) {
+            r_.writer_.Timer(k, bits);
+            r_.timer_ = bits;
+            r_.haveTimer_ = true;
+        }
+        return v;
+    }
+    int32_t TickCount() override {
+        const int64_t k = r_.Call(Channel::Ticks);
+        const int32_t v = r_.base_.clock.TickCount();
+        if (!r_.haveTicks_ || v != r_.ticks_) {
+            r_.writer_.Ticks(k, v);
+            r_.ticks_ = v;
+            r_.haveTicks_ = true;
+        }
+        return v;
+    }
+    // The game delay follows from what the game read, so sleeps are not kept.
+    void Sleep(int32_t ms) override { r_.base_.clock.Sleep(ms); }
+
+private:
+    Recorder& r_;
+};
+
+class Recorder::RKeyboard : public Keyboard {
+public:
+    explicit RKeyboard(Recorder& r) : r_(r) {}
+    bool Acquire() override {
+        const int64_t k = r_.Call(Channel::KeyboardAcquire);
+        const bool v = r_.Guarded(Channel::KeyboardAcquire, k, [&] { return r_.base_.keyboard.Acquire(); });
+        r_.writer_.Bool(Channel::KeyboardAcquire, k, v);
+        return v;
+    }
+    void ReadState(KeySnapshot& keys) override {
+        const int64_t k = r_.Call(Channel::Keys);
+        r_.Guarded(Channel::Keys, k, [&] { r_.base_.keyboard.ReadState(keys); });
+        if (!r_.haveKeys_ || keys != r_.keys_) {
+            KeySnapshot before{};
+            if (r_.haveKeys_) before = r_.keys_;
+            r_.writer_.Keys(k, before, keys);
+            r_.keys_ = keys;
+            r_.haveKeys_ = true;
+        }
+    }
+    void Unacquire() override { r_.base_.keyboard.Unacquire(); }
+
+private:
+    Recorder& r_;
+};
+
+class Recorder::RMouse : public Mouse {
+public:
+    explicit RMouse(Recorder& r) : r_(r) {}
+    bool Acquire() override {
+        const int64_t k = r_.Call(Channel::MouseAcquire);
+        const bool v = r_.Guarded(Channel::MouseAcquire, k, [&] { return r_.base_.mouse.Acquire(); });
+        r_.writer_.Bool(Channel::MouseAcquire, k, v);
+        return v;
+    }
+    MouseState ReadState() override {
+        const int64_t k = r_.Call(Channel::Mouse);
+        const MouseState s = r_.Guarded(Channel::Mouse, k, [&] { return r_.base_.mouse.ReadState(); });
+        const MouseState& p = r_.mouse_;
+        if (!r_.haveMouse_ || s.dx != p.dx || s.dy != p.dy || s.wheel != p.wheel || s.buttons != p.buttons) {
+            r_.writer_.Mouse(k, s);
+            r_.mouse_ = s;
+            r_.haveMouse_ = true;
+        }
+        return s;
+    }
+    bool AsyncButton(MouseButton b) override {
+        const int i = b == MouseButton::Left ? 0 : 1;
+        const Channel c = i == 0 ? Channel::AsyncLeft : Channel::AsyncRight;
+        const int64_t k = r_.Call(c);
+        const bool v = r_.base_.mouse.AsyncButton(b);
+        if (!r_.haveAsync_[i] || v != r_.async_[i]) {
+            r_.writer_.Bool(c, k, v);
+            r_.async_[i] = v;
+            r_.haveAsync_[i] = true;
+        }
+        return v;
+    }
+    void Unacquire() override { r_.base_.mouse.Unacquire(); }
+
+private:
+    Recorder& r_;
+};
+
+class Recorder::RDisplay : public Display {
+public:
+    explicit RDisplay(Recorder& r) : r_(r) {}
+    bool Open(int32_t w, int32_t h, int32_t bpp) override {
+        const int64_t k = r_.Call(Channel::DisplayOpen);
+        const bool v = r_.Guarded(Channel::DisplayOpen, k, [&] { return r_.base_.display.Open(w, h, bpp); });
+        r_.writer_.Bool(Channel::DisplayOpen, k, v);
+        return v;
+    }
+    bool IsOpen() const override { return r_.base_.display.IsOpen(); }
+    Surface& BackBuffer() override { return r_.base_.display.BackBuffer(); }
+    void Flip() override {
+        const int64_t k = r_.Call(Channel::Flip);
+        r_.Guarded(Channel::Flip, k, [&] { r_.base_.display.Flip(); });
+    }
+    void Close() override { r_.base_.display.Close(); }
+    bool PumpEvents() override {
+        const bool v = r_.base_.display.PumpEvents();
+        r_.Pump(v);
+        return v;
+    }
+
+private:
+    Recorder& r_;
+};
+
+class Recorder::RAudio : public AudioDevice {
+public:
+    explicit RAudio(Recorder& r) : r_(r) {}
+    bool Open() override {
+        const int64_t k = r_.Call(Channel::AudioOpen);
+        const bool v = r_.Guarded(Channel::AudioOpen, k, [&] { return r_.base_.audio.Open(); });
+        r_.writer_.Bool(Channel::AudioOpen, k, v);
+        return v;
+    }
+    void Play(const std::string& path, bool looping) override {
+        const int64_t k = r_.Call(Channel::Play);
+        r_.Guarded(Channel::Play, k, [&] { r_.base_.audio.Play(path, looping); });
+    }
+    void Close() override { r_.base_.audio.Close(); }
+
+private:
+    Recorder& r_;
+};
+
+// Draws are not written: the generator is the same at playback, so only
+// the seed and the number of draws are kept, to check it.
+class Recorder::RRandom : public Random {
+public:
+    explicit RRandom(Recorder& r) : r_(r) {}
+    float Next() override {
+        ++r_.draws_;
+        return r_.base_.random.Next();
+    }
+    void Seed(uint64_t seed) override {
+        r_.writer_.Seed(r_.Call(Channel::Seed), seed);
+        r_.base_.random.Seed(seed);
+    }
+
+private:
+    Recorder& r_;
+};
+
+class Recorder::RMessageBox : public MessageBox {
+public:
+    explicit RMessageBox(Recorder& r) : r_(r) {}
+    Answer AskYesNoCancel(const std::string& title, const std::string& text) override {
+        const int64_t k = r_.Call(Channel::Question);
+        const Answer a = r_.Guarded(Channel::Question, k, [&] { return r_.base_.messageBox.AskYesNoCancel(title, text); });
+        r_.writer_.Question(k, static_cast<int>(a));
+        // The answer may be all there is before the game ends.
+        r_.writer_.Flush();
+        return a;
+    }
+    void ShowOk(const std::string& title, const std::string& text) override { r_.base_.messageBox.ShowOk(title, text); }
+
+private:
+    Recorder& r_;
+};
+
+Recorder::Recorder(Platform& base, const std::string& path, const Header& header)
+    : base_(base),
+      writer_(path, header),
+      clock_(std::make_unique<RClock>(*this)),
+      keyboard_(std::make_unique<RKeyboard>(*this)),
+      mouseDev_(std::make_unique<RMouse>(*this)),
+      display_(std::make_unique<RDisplay>(*this)),
+      audio_(std::make_unique<RAudio>(*this)),
+      random_(std::make_unique<RRandom>(*this)),
+      messageBox_(std::make_unique<RMessageBox>(*this)),
+      platform_{*display_, *keyboard_, *mouseDev_, *audio_, *clock_, *random_, *messageBox_, base.programFolder} {}
+
+Recorder::~Recorder() {
+    if (finished_) return;
+    try {
+        Finish(1, "the recording stopped before the game ended", std::nullopt);
+    } catch (...) {
+    }
+}
+
+int64_t Recorder::TotalCalls() const {
+    int64_t n = 0;
+    for (int64_t c : counts_) n += c;
+    return n;
+}
+
+Totals Recorder::Now(std::optional<uint64_t> hash) const {
+    Totals t;
+    t.passes = passes_;
+    t.calls = TotalCalls();
+    t.draws = draws_;
+    t.hasHash = hash.has_value();
+    t.hash = hash.value_or(0);
+    return t;
+}
+
+void Recorder::Pump(bool open) {
+    writer_.Pump(Call(Channel::Pump), open);
+    ++passes_;
+    if (passes_ % kCheckEvery == 0) {
+        writer_.Check(Now(hash_ ? std::optional<uint64_t>(hash_()) : std::nullopt));
+    }
+    try {
+        writer_.Flush();
+    } catch (const DemoError& e) {
+        // A demo that cannot be written ends the game like any failure.
+        throw GameFailure(e.what());
+    }
+}
+
+void Recorder::Finish(int32_t status, const std::string& message, std::optional<uint64_t> finalHash) {
+    if (finished_) return;
+    finished_ = true;
+    Ending e;
+    e.totals = Now(finalHash);
+    e.status = status;
+    e.message = message;
+    writer_.End(e);
+    writer_.Close();
+}
+
+}  // namespace kelvo::demo

@@ -1,0 +1,79 @@
+// The recording layer: a Platform whose parts wrap those of another and
+// write to a demo everything the game reads from them, as it reads it. The
+// file is flushed at every pass's window events, so whatever ends the game
+// leaves a demo that plays up to that pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/demo/DemoFormat.h"
+
+namespace kelvo::demo {
+
+class Recorder {
+public:
+    // Throws DemoError (Unreadable) when the file cannot be written.
+    Recorder(Platform& base, const std::string& path, const Header& header);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // What the game runs on.
+    Platform& Get() { return platform_; }
+    // Called at every check record, so a playback that goes its own way is
+    // caught near where it turned.
+    void SetStateHash(std::function<uint64_t()> hash) { hash_ = std::move(hash); }
+    // Writes the end record with how the game ended and closes the file.
+    void Finish(int32_t status, const std::string& message, std::optional<uint64_t> finalHash);
+    int64_t Passes() const { return passes_; }
+
+private:
+    class RClock;
+    class RKeyboard;
+    class RMouse;
+    class RDisplay;
+    class RAudio;
+    class RRandom;
+    class RMessageBox;
+
+    int64_t Call(Channel c) { return counts_[static_cast<size_t>(c)]++; }
+    int64_t TotalCalls() const;
+    Totals Now(std::optional<uint64_t> hash) const;
+    // Runs a call that may fail and writes its failure before passing it on.
+    template <typename F>
+    auto Guarded(Channel c, int64_t index, F&& call) -> decltype(call());
+    void Pump(bool open);
+
+    Platform& base_;
+    Writer writer_;
+    std::function<uint64_t()> hash_;
+    std::array<int64_t, kChannels> counts_{};
+    int64_t passes_ = 0;
+    int64_t draws_ = 0;
+    bool finished_ = false;
+    // The previous reading of each kind that is written only when it changes.
+    bool haveTimer_ = false, haveTicks_ = false, haveKeys_ = false, haveMouse_ = false;
+    bool haveAsync_[2] = {false, false};
+    uint32_t timer_ = 0;
+    int32_t ticks_ = 0;
+    KeySnapshot keys_{};
+    MouseState mouse_;
+    bool async_[2] = {false, false};
+
+    std::unique_ptr<RClock> clock_;
+    std::unique_ptr<RKeyboard> keyboard_;
+    std::unique_ptr<RMouse> mouseDev_;
+    std::unique_ptr<RDisplay> display_;
+    std::unique_ptr<RAudio> audio_;
+    std::unique_ptr<RRandom> random_;
+    std::unique_ptr<RMessageBox> messageBox_;
+    Platform platform_;
+};
+
+}  // namespace kelvo::demo

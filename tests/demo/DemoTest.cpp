@@ -1,0 +1,277 @@
+// Demos: a headless game recorded and played back to the same state, however
+// it ends; damaged, cut and foreign files refused with status 2; a changed
+// game caught out of step; the viewer's Escape ending a show.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/DemoRunner.h"
+#include "game/GameStateHash.h"
+#include "game/frmKelvo.h"
+#include "platform/demo/DemoFormat.h"
+#include "platform/demo/DemoPlayer.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TestFolder.h"
+
+namespace kelvo::test {
+namespace {
+
+using headless::HeadlessPlatform;
+
+// Runs a script at every pass's window events: the test's hands on the keys.
+class ScriptedDisplay : public headless::HeadlessDisplay {
+public:
+    std::function<void(int64_t)> script;
+    bool PumpEvents() override {
+        ++pass;
+        if (script) script(pass);
+        return HeadlessDisplay::PumpEvents();
+    }
+    int64_t pass = 0;
+};
+
+enum class Ending { Escape, ExitGame, Failure, Close, Cancel };
+
+// A headless machine whose clock moves a sixtieth of a second every pass.
+struct Machine {
+    TestFolder folder{true};
+    HeadlessPlatform hp{folder.Path()};
+    ScriptedDisplay display;
+    Platform platform{display, hp.keyboard, hp.mouse, hp.audio, hp.clock, hp.random, hp.messageBox, folder.Path()};
+
+    Machine() { hp.clock.Set(36000.25f); }
+    void Tick() { hp.clock.Advance(1.0 / 60.0); }
+};
+
+// Start screen, a click or two, play with fire and movement, the pause, and
+// then the chosen ending.
+void Script(Machine& m, Ending ending, int64_t p) {
+    auto& kb = m.hp.keyboard;
+    auto& mouse = m.hp.mouse;
+    m.Tick();
+    if (p == 5) mouse.Move(80, 100);
+    if (p == 10) mouse.SetButton(MouseButton::Left, true);
+    if (p == 12) mouse.SetButton(MouseButton::Left, false);
+    if (p == 30) mouse.SetButton(MouseButton::Right, true);
+    if (p == 32) mouse.SetButton(MouseButton::Right, false);
+    if (p > 40 && p < 400) {
+        kb.Press(dik::SPACE);
+        ((p / 50) % 2 ? kb.Release(dik::LEFT), kb.Press(dik::RIGHT) : (kb.Release(dik::RIGHT), kb.Press(dik::LEFT)));
+    }
+    if (p == 400) kb.ReleaseAll();
+    if (p == 410) kb.Press(dik::RETURN);  // pause
+    if (p == 414) kb.Release(dik::RETURN);
+    if (p == 440) {
+        switch (ending) {
+            case Ending::Escape: kb.Press(dik::ESCAPE); break;
+            case Ending::ExitGame: kb.Press(dik::DOWN); break;  // to "Exit Game"
+            case Ending::Failure: m.display.failFlip = true; break;
+            case Ending::Close: m.display.closeRequested = true; break;
+            case Ending::Cancel: break;
+        }
+    }
+    if (p == 444) kb.Release(dik::DOWN);
+    if (p == 460 && ending == Ending::ExitGame) kb.Press(dik::RETURN);
+}
+
+struct Recording {
+    int status = -1;
+    std::string out, err, state;
+};
+
+Recording Record(Machine& m, Ending ending, const std::string& file) {
+    if (ending == Ending::Cancel) m.hp.messageBox.answer = Answer::Cancel;
+    m.display.script = [&m, ending](int64_t p) { Script(m, ending, p); };
+    Recording r;
+    r.status = RecordDemo(m.platform, file, r.out, r.err);
+    const auto at = r.out.find("state=");
+    if (at != std::string::npos) r.state = r.out.substr(at + 6, 16);
+    return r;
+}
+
+std::string StateOf(const std::string& timedemoLine) {
+    const auto at = timedemoLine.find("state=");
+    return at == std::string::npos ? std::string() : timedemoLine.substr(at + 6, 16);
+}
+
+TEST(Demo, EveryEndingLeavesADemoThatPlaysBackToTheRecordedState) {
+    const struct {
+        Ending ending;
+        int status;
+        const char* name;
+    } cases[] = {
+        {Ending::Escape, 0, "Escape"},
+        {Ending::ExitGame, 0, "Exit Game"},
+        {Ending::Failure, 1, "a failing flip"},
+        {Ending::Close, 0, "the close button"},
+        {Ending::Cancel, 0, "Cancel at the question"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        const std::string file = m.folder.File("game.demo");
+        const Recording rec = Record(m, c.ending, file);
+        ASSERT_EQ(rec.status, c.status) << rec.err;
+        ASSERT_EQ(rec.state.size(), 16u) << rec.out;
+        if (c.ending != Ending::Cancel) {
+            EXPECT_GT(m.display.frames, 400);
+        }
+
+        std::string out, err;
+        TimedemoResult r;
+        EXPECT_EQ(Timedemo(file, m.folder.Path(), out, err, &r), 0) << err;
+        EXPECT_EQ(StateOf(out), rec.state) << out;
+        EXPECT_EQ(r.frames, m.display.frames);
+        // The same file gives the same state every time.
+        std::string out2, err2;
+        Timedemo(file, m.folder.Path(), out2, err2);
+        EXPECT_EQ(StateOf(out2), rec.state);
+    }
+}
+
+TEST(Demo, PlaybackNeitherNeedsNorTouchesThePlayersHighScores) {
+    Machine m;
+    const std::string file = m.folder.File("game.demo");
+    const Recording rec = Record(m, Ending::Escape, file);
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    // The table the recording began with travels in the demo.
+    const std::string table = ReadFile(m.folder.File("hscores.dat"));
+    WriteFile(m.folder.File("hscores.dat"), "not a table\n");
+    std::string out, err;
+    EXPECT_EQ(Timedemo(file, m.folder.Path(), out, err), 0) << err;
+    EXPECT_EQ(StateOf(out), rec.state);
+    EXPECT_EQ(ReadFile(m.folder.File("hscores.dat")), "not a table\n");
+    (void)table;
+}
+
+// The recorded demo of a short game, for the damage tests.
+const std::string& SampleDemo() {
+    static const std::string bytes = [] {
+        Machine m;
+        const std::string file = m.folder.File("sample.demo");
+        Record(m, Ending::Escape, file);
+        return ReadFile(file);
+    }();
+    return bytes;
+}
+
+TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
+    const std::string& good = SampleDemo();
+    ASSERT_GT(good.size(), 200u);
+    std::string newer = good;
+    newer[8] = 2;
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x20;
+    std::string flippedLate = good;
+    flippedLate[good.size() - 3] ^= 0x01;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"foreign", "GIF89a\x01\x00\x01\x00 not a demo at all", "not a Kelvo demo"},
+        {"magic only", good.substr(0, 8), "truncated inside its header"},
+        {"cut in the header", good.substr(0, 14), "truncated inside its header"},
+        {"newer version", newer, "version 2"},
+        {"a flipped byte", flipped, "damaged"},
+        {"a flipped byte near the end", flippedLate, "damaged"},
+        {"garbage after the end", good + "xyz", "after its end"},
+        {"cut in the middle", good.substr(0, good.size() / 2), "runs out"},
+        {"cut before the end record", good.substr(0, good.size() - 2), "runs out"},
+    };
+    TestFolder folder(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File("bad.demo");
+        WriteFile(file, c.bytes);
+        std::string out, err;
+        EXPECT_EQ(Timedemo(file, folder.Path(), out, err), 2);
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    std::string out, err;
+    EXPECT_EQ(Timedemo(folder.File("missing.demo"), folder.Path(), out, err), 2);
+    EXPECT_NE(err.find("missing.demo"), std::string::npos);
+}
+
+TEST(Demo, NoSingleFlippedByteOrCutGetsPastTheChecks) {
+    // Every position, every cut: either refused as damaged or loaded as cut
+    // short, never taken for a whole demo.
+    const std::string& good = SampleDemo();
+    ASSERT_TRUE(demo::Parse(good, "good").complete);
+    for (size_t k = 0; k < good.size(); ++k) {
+        for (uint8_t mask : {uint8_t{0x01}, uint8_t{0x80}}) {
+            std::string bad = good;
+            bad[k] = static_cast<char>(bad[k] ^ mask);
+            try {
+                EXPECT_FALSE(demo::Parse(bad, "bad").complete) << "byte " << k;
+            } catch (const demo::DemoError& e) {
+                EXPECT_EQ(e.ExitStatus(), 2);
+            }
+        }
+        try {
+            EXPECT_FALSE(demo::Parse(good.substr(0, k), "cut").complete) << "cut at " << k;
+        } catch (const demo::DemoError& e) {
+            EXPECT_EQ(e.ExitStatus(), 2);
+        }
+    }
+}
+
+// A game that has changed since the recording: from pass 300 on it fires no
+// more.
+class ChangedGame : public frmKelvo {
+public:
+    using frmKelvo::frmKelvo;
+    void CheckFire() override {
+        if (++passes_ < 300) frmKelvo::CheckFire();
+    }
+
+private:
+    int passes_ = 0;
+};
+
+TEST(Demo, AGameThatNoLongerPlaysAsRecordedIsCaughtOutOfStep) {
+    Machine m;
+    const std::string file = m.folder.File("game.demo");
+    ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
+    const demo::Demo d = demo::Load(file);
+    HeadlessPlatform hp(m.folder.Path());
+    hp.audio.requireFiles = false;
+    demo::Player player(hp.Get(), d, {false, nullptr, {}});
+    ChangedGame game(player.Get());
+    player.SetStateHash([&game] { return GameStateHash(game); });
+    try {
+        const GameEnd end = RunToEnd(game);
+        player.Finish(end.status, GameStateHash(game));
+        FAIL() << "the changed game passed as the recorded one";
+    } catch (const demo::DemoError& e) {
+        EXPECT_EQ(e.ExitStatus(), 3);
+        EXPECT_NE(std::string(e.what()).find("out of step"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Demo, TheViewersEscapeEndsAShowEarly) {
+    Machine m;
+    const std::string file = m.folder.File("game.demo");
+    ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
+    const demo::Demo d = demo::Load(file);
+    HeadlessPlatform viewer(m.folder.Path());
+    viewer.keyboard.Press(dik::ESCAPE);
+    std::string out, err;
+    EXPECT_EQ(PlayDemo(viewer.Get(), &viewer.keyboard, d, out, err), 0) << err;
+    EXPECT_EQ(viewer.display.frames, 1);
+    // Without the Escape the show runs to the recorded end, sleeping the
+    // game delay as the game did.
+    HeadlessPlatform viewer2(m.folder.Path());
+    viewer2.keyboard.Acquire();
+    EXPECT_EQ(PlayDemo(viewer2.Get(), &viewer2.keyboard, d, out, err), 0) << err;
+    EXPECT_EQ(viewer2.display.frames, m.display.frames);
+    EXPECT_FALSE(viewer2.clock.sleeps.empty());
+    EXPECT_EQ(viewer2.clock.sleeps.front(), 11);
+}
+
+}  // namespace
+}  // namespace kelvo::test
