@@ -23,26 +23,69 @@ Surface& HeadlessDisplay::BackBuffer() {
 void HeadlessDisplay::Flip() {
     if (!back_) throw GameFailure("flip without a display");
     if (failFlip) throw GameFailure("flip failed: the display surfaces were lost");
-    last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
     ++frames;
+    if (minimised) return;
+    last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
+    ++shown;
 }
 
 void HeadlessDisplay::Close() { back_.reset(); }
 
 bool HeadlessDisplay::PumpEvents() {
     ++pumps;
+    while (!pendingEvents.empty()) {
+        const WindowEvent e = pendingEvents.front();
+        pendingEvents.pop_front();
+        switch (e) {
+        case WindowEvent::FocusLost: SetFocus(false); break;
+        case WindowEvent::FocusGained: SetFocus(true); break;
+        case WindowEvent::Minimised: minimised = true; break;
+        case WindowEvent::Restored: minimised = false; break;
+        }
+    }
     return !closeRequested;
+}
+
+void HeadlessDisplay::SetFocus(bool inFront) {
+    focused = inFront;
+    if (mouse_) mouse_->FocusChanged(inFront);
+    // Buttons let go of while away are never reported; nothing may stay held.
+    if (keyboard_ && !inFront) keyboard_->controllers.ReleaseAll();
 }
 
 void HeadlessKeyboard::ReadState(KeySnapshot& out) {
     if (failRead || !acquired) throw GameFailure("keyboard read failed");
     ++reads;
     out = keys;
+    controllers.Apply(out);
+}
+
+bool HeadlessMouse::Acquire() {
+    acquired = !failAcquire;
+    taken = acquired && focused;
+    ++acquisitions;
+    return acquired;
+}
+
+void HeadlessMouse::FocusChanged(bool inFront) {
+    focused = inFront;
+    if (!acquired) return;
+    taken = inFront;
+    if (inFront) ++acquisitions;
+    pendingX = pendingY = 0;
+    pressedSinceQuery[0] = pressedSinceQuery[1] = false;
+}
+
+void HeadlessMouse::Move(int32_t dx, int32_t dy) {
+    if (acquired && !taken) return;  // other programs' motion
+    pendingX += dx;
+    pendingY += dy;
 }
 
 MouseState HeadlessMouse::ReadState() {
     if (!acquired) throw GameFailure("mouse read failed: the mouse is not acquired");
     MouseState s;
+    if (!taken) return s;
     s.dx = pendingX;
     s.dy = pendingY;
     pendingX = pendingY = 0;
@@ -53,6 +96,7 @@ MouseState HeadlessMouse::ReadState() {
 
 bool HeadlessMouse::AsyncButton(MouseButton b) {
     const int i = b == MouseButton::Left ? 0 : 1;
+    if (acquired && !taken) return false;
     const bool answer = down[i] || pressedSinceQuery[i];
     pressedSinceQuery[i] = false;
     return answer;
@@ -60,7 +104,7 @@ bool HeadlessMouse::AsyncButton(MouseButton b) {
 
 void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (isDown && !down[i]) pressedSinceQuery[i] = true;
+    if (isDown && !down[i] && !(acquired && !taken)) pressedSinceQuery[i] = true;
     down[i] = isDown;
 }
 
@@ -100,6 +144,8 @@ void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& tex
 }
 
 HeadlessPlatform::HeadlessPlatform(std::string folder)
-    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, std::move(folder)} {}
+    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, std::move(folder)} {
+    display.Connect(&keyboard, &mouse);
+}
 
 }  // namespace kelvo::headless

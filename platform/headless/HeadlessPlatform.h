@@ -8,9 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ControllerMap.h"
 #include "platform/Platform.h"
 
 namespace kelvo::headless {
+
+class HeadlessKeyboard;
+class HeadlessMouse;
+
+// What the window system can tell the window between two pumps.
+enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
 
 class HeadlessDisplay : public Display {
 public:
@@ -27,11 +34,30 @@ public:
     int64_t frames = 0;        // flips so far
     int64_t pumps = 0;
     int32_t openedBpp = 0;
-    // The last picture shown (a copy of the back buffer at the last Flip).
+    // The last picture shown (a copy of the back buffer at the last Flip that
+    // showed one; a minimised window shows nothing).
     const Surface* LastFrame() const { return last_.get(); }
 
+    // Window events the next PumpEvents delivers, in order, as the window
+    // system would: another window in front, the window minimised, and back.
+    void Script(WindowEvent e) { pendingEvents.push_back(e); }
+    std::deque<WindowEvent> pendingEvents;
+    bool focused = true;
+    bool minimised = false;
+    int64_t shown = 0;  // flips that put a picture on the screen
+
+    // The devices that hear of focus changes; HeadlessPlatform connects them.
+    void Connect(HeadlessKeyboard* keyboard, HeadlessMouse* mouse) {
+        keyboard_ = keyboard;
+        mouse_ = mouse;
+    }
+
 private:
+    void SetFocus(bool inFront);
+
     std::unique_ptr<Surface> back_, last_;
+    HeadlessKeyboard* keyboard_ = nullptr;
+    HeadlessMouse* mouse_ = nullptr;
 };
 
 class HeadlessKeyboard : public Keyboard {
@@ -45,28 +71,38 @@ public:
     void ReleaseAll() { keys.fill(0); }
 
     KeySnapshot keys{};
+    // Game controllers: feed them events; the snapshot includes the keys
+    // they hold.
+    ControllerMap controllers;
     bool failAcquire = false;
     bool failRead = false;
     bool acquired = false;
     int64_t reads = 0;
 };
 
+// While the window is not in front the mouse belongs to other programs: the
+// game's reads answer no motion and no buttons, and what the mouse does then
+// is never seen. It is taken again when the window comes back.
 class HeadlessMouse : public Mouse {
 public:
-    bool Acquire() override { acquired = !failAcquire; ++acquisitions; return acquired; }
+    bool Acquire() override;
     MouseState ReadState() override;
     bool AsyncButton(MouseButton b) override;
-    void Unacquire() override { acquired = false; }
+    void Unacquire() override { acquired = taken = false; }
 
-    void Move(int32_t dx, int32_t dy) { pendingX += dx; pendingY += dy; }
+    void Move(int32_t dx, int32_t dy);
     void SetButton(MouseButton b, bool down);
+    // Told by the display when the window comes to the front or leaves it.
+    void FocusChanged(bool inFront);
 
     int32_t pendingX = 0, pendingY = 0;
     bool down[2] = {false, false};
     bool pressedSinceQuery[2] = {false, false};
     bool failAcquire = false;
     bool acquired = false;
-    int64_t acquisitions = 0;
+    bool focused = true;
+    bool taken = false;         // acquired and the window in front
+    int64_t acquisitions = 0;   // including every taking again on return
 };
 
 class HeadlessAudio : public AudioDevice {
@@ -127,6 +163,8 @@ public:
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(std::string folder = ExecutableFolder());
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
     Platform& Get() { return platform_; }
 
     HeadlessDisplay display;

@@ -1,7 +1,9 @@
 // The real back end. The window shows the 640 x 480 back buffer through a
 // streaming texture, scaled with its aspect kept; the keyboard snapshot is
-// SDL's key state in DirectInput codes; the mouse is SDL's relative mode
-// while the window has the focus; sounds go through SDL2_mixer.
+// SDL's key state in DirectInput codes, with the keys that game controllers
+// hold added; the mouse is SDL's relative mode while the window has the
+// focus; sounds go through SDL2_mixer. Alt+Enter switches between full
+// screen and a window at any moment.
 //
 // Switching away must not end or break the game, so losing the focus only
 // lets the mouse go (it is taken again when the window comes back), and a
@@ -10,11 +12,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
+#include <vector>
 
+#include "platform/ControllerMap.h"
 #include "platform/Failure.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
@@ -34,6 +40,9 @@ struct RendererDeleter {
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+struct ControllerDeleter {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
 
 // The video and event subsystems, held for the platform's lifetime.
 class VideoSubsystem {
@@ -51,6 +60,79 @@ public:
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
 
+// Game controllers are a comfort, not a need: when their subsystem cannot
+// start, the game plays on the keyboard alone.
+class ControllerSubsystem {
+public:
+    ControllerSubsystem() : ok_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+    ~ControllerSubsystem() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    ControllerSubsystem(const ControllerSubsystem&) = delete;
+    ControllerSubsystem& operator=(const ControllerSubsystem&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+// The controllers plugged in, opened as SDL announces them (those present at
+// the start are announced too) and closed when they are pulled out; their
+// buttons and sticks go into the map.
+class SdlControllers {
+public:
+    explicit SdlControllers(const ControllerSubsystem& subsystem) : subsystem_(subsystem) {}
+
+    void Added(int deviceIndex) {
+        if (!subsystem_.Ok() || !SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        for (const auto& [openId, controller] : open_) {
+            if (openId == id) return;
+        }
+        std::unique_ptr<SDL_GameController, ControllerDeleter> controller(SDL_GameControllerOpen(deviceIndex));
+        if (!controller) return;
+        const SDL_JoystickID openedId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
+        open_.emplace_back(openedId, std::move(controller));
+        map.Added(openedId);
+    }
+
+    void Removed(SDL_JoystickID id) {
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+            if (it->first == id) {
+                open_.erase(it);
+                break;
+            }
+        }
+        map.Removed(id);
+    }
+
+    static PadButton ButtonOf(Uint8 button) {
+        switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        default: return PadButton::Other;
+        }
+    }
+
+    static PadAxis AxisOf(Uint8 axis) {
+        switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+        default: return PadAxis::Other;
+        }
+    }
+
+    ControllerMap map;
+
+private:
+    const ControllerSubsystem& subsystem_;
+    std::vector<std::pair<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerDeleter>>> open_;
+};
+
 class SdlDisplay;
 class SdlMouse;
 
@@ -59,13 +141,18 @@ class SdlMouse;
 // mouse button (a close request, say) is not lost to the message pump.
 class EventQueue {
 public:
-    void Connect(SdlDisplay* display, SdlMouse* mouse, SdlAudio* audio) {
+    void Connect(SdlDisplay* display, SdlMouse* mouse, SdlAudio* audio, SdlControllers* controllers) {
         display_ = display;
         mouse_ = mouse;
         audio_ = audio;
+        controllers_ = controllers;
     }
     void Drain();
     bool QuitRequested() const { return quit_; }
+    // The Return of an Alt+Enter switches the screen; the game must not see
+    // it as its own Return (which would pause the game) while it is held.
+    bool SwallowingReturn() const { return swallowReturn_; }
+    void ReturnReleased() { swallowReturn_ = false; }
     // True once per button press seen since the last call.
     bool TakePress(int button) {
         const bool p = pressed_[button];
@@ -83,7 +170,9 @@ private:
     SdlDisplay* display_ = nullptr;
     SdlMouse* mouse_ = nullptr;
     SdlAudio* audio_ = nullptr;
+    SdlControllers* controllers_ = nullptr;
     bool quit_ = false;
+    bool swallowReturn_ = false;
     bool pressed_[2] = {false, false};
     int32_t wheel_ = 0;
 };
@@ -97,20 +186,24 @@ public:
         Close();
         if (bpp != 16 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.integerScale ? "nearest" : "linear");
-        const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
-                             (options_.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreen_ = !options_.windowed;
+        windowedW_ = w;
+        windowedH_ = h;
+        // Resizable in both modes, since Alt+Enter can make either a window.
+        const Uint32 flags =
+            SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         // A full-screen window starts at the desktop's size, so it covers the
         // screen even where no window manager carries out the full-screen
         // request (a bare X server).
         int winW = w, winH = h;
-        SDL_DisplayMode desktop{};
-        if (!options_.windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        SDL_Rect desktop{};
+        if (fullscreen_ && DesktopBounds(0, desktop)) {
             winW = desktop.w;
             winH = desktop.h;
         }
         window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags));
         if (!window_) return false;
-        if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), 160, 120);
+        SDL_SetWindowMinimumSize(window_.get(), 160, 120);
         // The question box had the focus; without a window manager nobody
         // hands it on, and the keys would go nowhere.
         SDL_RaiseWindow(window_.get());
@@ -189,8 +282,37 @@ public:
 
     SDL_Window* Window() const { return window_.get(); }
     void DeviceReset() { deviceReset_ = true; }
+    bool Fullscreen() const { return fullscreen_; }
+
+    void ToggleFullscreen() {
+        SDL_Window* win = window_.get();
+        if (!win) return;
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(win));
+        if (!fullscreen_) {
+            // The window's size comes back when it is a window again.
+            SDL_GetWindowSize(win, &windowedW_, &windowedH_);
+            // Cover the screen first, as where no window manager carries out
+            // the request nothing else would.
+            SDL_Rect bounds{};
+            if (DesktopBounds(index, bounds)) {
+                SDL_SetWindowPosition(win, bounds.x, bounds.y);
+                SDL_SetWindowSize(win, bounds.w, bounds.h);
+            }
+            if (SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullscreen_ = true;
+        } else {
+            if (SDL_SetWindowFullscreen(win, 0) != 0) return;
+            fullscreen_ = false;
+            SDL_SetWindowSize(win, windowedW_, windowedH_);
+            SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+        }
+        SDL_RaiseWindow(win);
+    }
 
 private:
+    static bool DesktopBounds(int index, SDL_Rect& bounds) {
+        return SDL_GetDisplayBounds(index, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    }
+
     bool MakeRenderer(int32_t w, int32_t h) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -226,6 +348,8 @@ private:
     std::unique_ptr<Surface> back_;
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;
+    bool fullscreen_ = false;
+    int windowedW_ = 640, windowedH_ = 480;
     bool vsync_ = false;
     double blankPeriod_ = 1;
     Uint64 blankOrigin_ = 0;
@@ -233,13 +357,17 @@ private:
 
 class SdlKeyboard : public Keyboard {
 public:
+    SdlKeyboard(EventQueue& events, SdlControllers& controllers) : events_(events), controllers_(controllers) {}
+
     bool Acquire() override {
         acquired_ = true;
         return true;
     }
     void ReadState(KeySnapshot& keys) override {
         if (!acquired_) throw GameFailure("keyboard read failed: the keyboard is not acquired");
-        SDL_PumpEvents();
+        // Taking the events (not only pumping them) brings in the
+        // controllers' buttons and an Alt+Enter of this very moment.
+        events_.Drain();
         int n = 0;
         const Uint8* state = SDL_GetKeyboardState(&n);
         keys.fill(0);
@@ -248,10 +376,20 @@ public:
             const int dik = DikFromScancode(sc);
             if (dik > 0) keys[static_cast<size_t>(dik)] = 0x80;
         }
+        if (events_.SwallowingReturn()) {
+            if (SDL_SCANCODE_RETURN < n && state[SDL_SCANCODE_RETURN]) {
+                keys[DikFromScancode(SDL_SCANCODE_RETURN)] = 0;
+            } else {
+                events_.ReturnReleased();
+            }
+        }
+        controllers_.map.Apply(keys);
     }
     void Unacquire() override { acquired_ = false; }
 
 private:
+    EventQueue& events_;
+    SdlControllers& controllers_;
     bool acquired_ = false;
 };
 
@@ -325,7 +463,34 @@ void EventQueue::Drain() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && mouse_) mouse_->FocusChanged(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouse_) mouse_->FocusChanged(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (mouse_) mouse_->FocusChanged(false);
+                // SDL lets the keyboard go on focus loss; the controllers too.
+                if (controllers_) controllers_->map.ReleaseAll();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat && display_) {
+                display_->ToggleFullscreen();
+                if (e.key.keysym.scancode == SDL_SCANCODE_RETURN) swallowReturn_ = true;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (controllers_) controllers_->Added(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controllers_) controllers_->Removed(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (controllers_) {
+                controllers_->map.Button(e.cbutton.which, SdlControllers::ButtonOf(e.cbutton.button),
+                                         e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (controllers_) controllers_->map.Axis(e.caxis.which, SdlControllers::AxisOf(e.caxis.axis), e.caxis.value);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) pressed_[0] = true;
@@ -422,17 +587,21 @@ private:
 
 struct SdlPlatform::Impl {
     explicit Impl(SdlOptions options)
-        : display(events, options),
+        : controllers(controllerSubsystem),
+          display(events, options),
+          keyboard(events, controllers),
           mouse(events, display),
           messageBox(display),
           platform{display, keyboard, mouse, audio, clock, random, messageBox, ExecutableFolder()} {
-        events.Connect(&display, &mouse, &audio);
+        events.Connect(&display, &mouse, &audio, &controllers);
     }
 
     // Declared in the order of making; given back in the reverse order, the
     // subsystems last.
     VideoSubsystem video;
+    ControllerSubsystem controllerSubsystem;
     SdlAudio audio;
+    SdlControllers controllers;
     EventQueue events;
     SdlDisplay display;
     SdlKeyboard keyboard;

@@ -77,6 +77,13 @@ TEST(Letterbox, KeepsTheAspectAndCentres) {
         {1280, 720, true, {320, 120, 960, 600}},
         {1280, 960, true, {0, 0, 1280, 960}},
         {641, 481, true, {0, 0, 640, 480}},
+        {1024, 768, true, {192, 144, 832, 624}},    // a 1024 x 768 screen: 1:1 in the middle
+        {1024, 768, false, {0, 0, 1024, 768}},
+        {1920, 1200, true, {320, 120, 1600, 1080}},
+        {2560, 1440, true, {320, 0, 2240, 1440}},   // three times
+        {800, 400, false, {133, 0, 666, 400}},      // a resized window
+        {800, 400, true, {133, 0, 666, 400}},       // below one whole multiple: scaled to fit
+        {480, 800, true, {0, 220, 480, 580}},
         {320, 240, true, {0, 0, 320, 240}},  // smaller than the picture: shrunk, not cropped
         {0, 0, false, {}},
         {1280, 0, true, {}},
