@@ -1,6 +1,7 @@
 // The starfield: falling, wrapping to the top, and the 1 x 2 dashes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/Color.h"
@@ -34,12 +35,24 @@ protected:
 };
 
 TEST_F(StarfieldTest, AStarIsAWhiteDashOnePixelWideTwoTall) {
-    g.Stars(1) = tStar{50, 99, 1};
-    Frame();
-    EXPECT_EQ(LitRows(50), (std::vector<int32_t>{100, 101}));
-    EXPECT_TRUE(LitRows(49).empty());
-    EXPECT_TRUE(LitRows(51).empty());
-    EXPECT_EQ(Back().ForeColor(), Rgb(255, 255, 255));
+    struct Case {
+        float y, speed;
+        int32_t top;
+    } cases[] = {
+        {99, 1, 100},
+        // Just above a half pixel: y + 2 in single precision would round onto
+        // the tie 2.5 and go to 2, leaving one row lit.
+        {0, std::nextafter(0.5f, 1.0f), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << " speed " << c.speed);
+        g.Stars(1) = tStar{50, c.y, c.speed};
+        Frame();
+        EXPECT_EQ(LitRows(50), (std::vector<int32_t>{c.top, c.top + 1}));
+        EXPECT_TRUE(LitRows(49).empty());
+        EXPECT_TRUE(LitRows(51).empty());
+        EXPECT_EQ(Back().ForeColor(), Rgb(255, 255, 255));
+    }
 }
 
 TEST_F(StarfieldTest, AStarsRowIsItsPositionToTheNearestPixel) {
