@@ -68,7 +68,8 @@ void frmKelvo::DrawMyShipGridLines() {
 
 void frmKelvo::DrawMyShip() {
     GeSprite& ship = Ship(oPlayer);
-    ship.lOffsetX = Mul32(Sub32(g.intPlayerImage, 1), 60);
+    // 16-bit arithmetic, as the image number is: a wild number fails.
+    ship.lOffsetX = Mul16(Sub16(g.intPlayerImage, 1), 60, "ship image offset");
     ship.lWidth = g.intPlayerWidth;
     ship.lHeight = g.intPlayerHeight;
     oEngine->DrawSprite(ship);

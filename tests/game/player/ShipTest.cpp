@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/Failure.h"
 #include "tests/game/levels/PlayFixture.h"
 
 namespace kelvo::test {
@@ -159,6 +160,23 @@ TEST_F(ShipTest, SetPlayerImageSizes) {
         EXPECT_EQ(g.intPlayerImage, c.num);
         EXPECT_EQ(g.intPlayerWidth, c.width) << c.num;
         EXPECT_EQ(g.intPlayerHeight, c.height) << c.num;
+    }
+}
+
+TEST_F(ShipTest, TheImageOffsetIsWorkedInSixteenBits) {
+    struct Case {
+        int16_t num;
+        bool fails;
+    } cases[] = {{547, false}, {548, true}, {-545, false}, {-546, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.num);
+        game.SetPlayerImage(c.num);
+        if (c.fails) {
+            EXPECT_THROW(game.DrawMyShip(), GameFailure);
+        } else {
+            game.DrawMyShip();
+            EXPECT_EQ(Ship().lOffsetX, (c.num - 1) * 60);
+        }
     }
 }
 
