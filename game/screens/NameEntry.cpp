@@ -109,9 +109,11 @@ void frmKelvo::DrawInputHighScore() {
     SelectFont();
     if (!g.strPlayerName.empty()) oEngine->PlotText(g.strPlayerName, 290, 255, kAmber);
 
-    // Shown 0.45 seconds, hidden 0.05, in turn.
+    // Shown 0.45 seconds, hidden 0.05, in turn. The limit is worked out in
+    // double and compared as a float: in float arithmetic 0.25 - 0.2 comes
+    // out one step below 0.05, and the cursor would come back a step early.
     const float sinceBlink = Timer() - g.sngCursorTime;
-    const float blinkAfter = static_cast<float>(g.intCursorBlink) * 0.2f + 0.25f;
+    const float blinkAfter = static_cast<float>(g.intCursorBlink * 0.2 + 0.25);
     if (sinceBlink > blinkAfter) {
         g.intCursorBlink = CheckedCast<int16_t>(-int64_t{g.intCursorBlink}, "cursor blink");
         g.sngCursorTime = Timer();

@@ -3,6 +3,8 @@
 // cursor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace kelvo {
@@ -163,6 +165,26 @@ TEST_F(NameEntryTest, CursorBlinksAndSitsAfterTheName) {
     draw(0.5);  // hidden: drawn in black
     EXPECT_EQ(amberIn(cursor), 0);
     EXPECT_GT(amberIn(name), 0);
+}
+
+TEST_F(NameEntryTest, CursorWaitsStrictlyPastItsLimitAsAFloat) {
+    // The limits 0.45 and 0.05 taken as floats: exactly there the cursor
+    // keeps its state, one float later it changes.
+    const struct {
+        int16_t blink;
+        float limit;
+    } cases[] = {{1, 0.45f}, {-1, 0.05f}};
+    Enter(900);
+    for (const auto& c : cases) {
+        for (const bool past : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "blink " << c.blink << (past ? " past" : " at") << " the limit");
+            t.game.g.intCursorBlink = c.blink;
+            t.game.g.sngCursorTime = 0;
+            t.hp.clock.Set(past ? std::nextafter(c.limit, 1.0f) : c.limit);
+            t.game.DrawInputHighScore();
+            EXPECT_EQ(t.game.g.intCursorBlink, past ? -c.blink : c.blink);
+        }
+    }
 }
 
 }  // namespace
