@@ -59,7 +59,9 @@ void frmKelvo::MainLoop() {
             if (!platform.display.PumpEvents()) throw EndProgram(0);
         }
     } catch (const GameFailure& failure) {
-        failure_ = failure.what();
+        // The message also tells ErrorHandler that this is a failure, so an
+        // empty one must not end the program as a success.
+        failure_ = *failure.what() != '\0' ? failure.what() : "a failure without a description";
     }
     ErrorHandler();
 }

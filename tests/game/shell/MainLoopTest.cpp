@@ -210,12 +210,30 @@ TEST_F(MainLoop, TheAnswerChoosesTheFirstScreen) {
 }
 
 TEST_F(MainLoop, AFailureShutsDownAndSaysWhatFailed) {
-    hp.messageBox.answer = Answer::Yes;
-    game.hooks["DrawStartScreen"] = [] { throw GameFailure("cannot open wave file /x/BigExplosion.wav"); };
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(message, "cannot open wave file /x/BigExplosion.wav");
-    EXPECT_FALSE(hp.display.IsOpen());
-    EXPECT_FALSE(hp.keyboard.acquired);
+    const struct {
+        const char* thrown;
+        const char* said;
+    } cases[] = {
+        {"cannot open wave file /x/BigExplosion.wav", "cannot open wave file /x/BigExplosion.wav"},
+        {"", "a failure without a description"},  // still a failure, not a normal end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        headless::HeadlessPlatform p(folder.Path());
+        Recording g(p.Get(), p);
+        p.messageBox.answer = Answer::Yes;
+        const std::string thrown = c.thrown;
+        g.hooks["DrawStartScreen"] = [thrown] { throw GameFailure(thrown); };
+        try {
+            g.Run();
+            ADD_FAILURE() << "Run returned";
+        } catch (const EndProgram& end) {
+            EXPECT_EQ(end.Status(), 1);
+            EXPECT_EQ(end.Message(), c.said);
+        }
+        EXPECT_FALSE(p.display.IsOpen());
+        EXPECT_FALSE(p.keyboard.acquired);
+    }
 }
 
 TEST_F(MainLoop, ALostDisplayIsAFailure) {
