@@ -109,25 +109,32 @@ void frmKelvo::SaveHighScores() {
     // leaves the previous table whole.
     std::string temp = pathHighScores_ + ".XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd >= 0) fchmod(fd, 0644);  // mkstemp makes it private; the table is not a secret
     if (fd < 0) {
         throw GameFailure("cannot write the high-score file " + pathHighScores_ + ": " + std::strerror(errno));
     }
+    // mkstemp makes the file private; the new table keeps the old file's
+    // permissions, so a table shared through group write stays writable.
+    struct stat old {};
+    fchmod(fd, stat(pathHighScores_.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);
+    // The reason of the first step that failed.
+    int error = 0;
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < out.size()) {
+    while (error == 0 && done < out.size()) {
         const ssize_t n = write(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0) {
+            error = EIO;
+        } else if (errno != EINTR) {
+            error = errno;
+        }
     }
-    const int savedErrno = errno;
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), pathHighScores_.c_str()) != 0) {
-        const int e = ok ? errno : savedErrno;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), pathHighScores_.c_str()) != 0) error = errno;
+    if (error != 0) {
         std::remove(temp.c_str());
-        throw GameFailure("cannot write the high-score file " + pathHighScores_ + ": " + std::strerror(e));
+        throw GameFailure("cannot write the high-score file " + pathHighScores_ + ": " + std::strerror(error));
     }
 }
 

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "game/frmKelvo.h"
@@ -87,6 +89,16 @@ TEST_F(HighScoreFile, MissingFileFails) {
     EXPECT_THROW(game.LoadHighScores(), GameFailure);
 }
 
+TEST_F(HighScoreFile, ANewTableKeepsTheFilesPermissions) {
+    for (const auto perms : {std::filesystem::perms(0660), std::filesystem::perms(0600)}) {
+        test::WriteFile(Path(), Rows(10));
+        std::filesystem::permissions(Path(), perms);
+        game.LoadHighScores();
+        game.SaveHighScores();
+        EXPECT_EQ(std::filesystem::status(Path()).permissions(), perms);
+    }
+}
+
 TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
     test::WriteFile(Path(), Rows(10));
     game.LoadHighScores();
@@ -98,7 +110,13 @@ TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
     small.rlim_cur = 16;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(game.SaveHighScores(), GameFailure);
+    try {
+        game.SaveHighScores();
+        ADD_FAILURE() << "saved past the file-size limit";
+    } catch (const GameFailure& e) {
+        // The file and the reason of the step that failed.
+        EXPECT_NE(std::string(e.what()).find(Path() + ": " + std::strerror(EFBIG)), std::string::npos) << e.what();
+    }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(test::ReadFile(Path()), Rows(10));
