@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program on a desktop under Xvfb: the command line (--help,
-# --version, an unknown option), then a game that starts in full screen and
+# --version, an unknown option), the manual page and the desktop entry, then a game that starts in full screen and
 # is switched to a window and back with Alt+Enter during play, resized,
 # switched away from and unmapped, and ended with Escape. Every step is
 # checked on the window's geometry and on screenshots.
@@ -32,7 +32,19 @@ out=$("$KELVO" --no-such-option 2>"$WORK/err"); status=$?
 [ -z "$out" ] || fail "an unknown option printed on standard output: $out"
 grep -q -- "--no-such-option" "$WORK/err" || fail "the error does not name the option: $(cat "$WORK/err")"
 grep -q "^usage:" "$WORK/err" || fail "no usage on standard error: $(cat "$WORK/err")"
-echo "desktop e2e: the command line passed"
+# The manual page names every option the program knows.
+for option in $(grep -oE -- '--[a-z-]+' <<<"$("$KELVO" --help)" | sort -u); do
+  grep -qF -- "${option//-/\\-}" "$SRC/docs/kelvo.6" || fail "the manual page does not describe $option"
+done
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$SRC/docs/kelvo.6" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page: $warnings"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$SRC/dist/kelvo.desktop" || fail "the desktop entry is not valid"
+fi
+grep -q '^Icon=kelvo$' "$SRC/dist/kelvo.desktop" && [ -s "$SRC/dist/kelvo.png" ] || fail "the desktop entry has no icon"
+echo "desktop e2e: the command line, the manual page and the desktop entry passed"
 
 # --- the desktop ---
 DISP=:$((500 + RANDOM % 400))

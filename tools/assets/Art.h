@@ -21,6 +21,9 @@ Canvas MakeEnemySheet();
 Canvas MakePlayerBullets();
 Canvas MakeShield();
 Canvas MakeButton(const std::string& label, int scale);
+// The desktop icon, size x size pixels with a transparent corner.
+Canvas MakeIcon(int size);
+std::vector<std::uint8_t> EncodePng(const Canvas& canvas);
 
 std::vector<std::uint8_t> MakeShotWav();
 std::vector<std::uint8_t> MakeEnemyShotWav();

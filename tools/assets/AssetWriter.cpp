@@ -44,12 +44,16 @@ std::vector<AssetFile> GenerateAllAssets() {
     };
 }
 
-void WriteAllAssets(const std::string& folder) {
+std::vector<AssetFile> GenerateDesktopFiles() { return {{"kelvo.png", EncodePng(MakeIcon(128))}}; }
+
+namespace {
+
+void WriteFiles(const std::string& folder, const std::vector<AssetFile>& files) {
     const std::filesystem::path dir(folder);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw std::runtime_error("cannot create folder " + folder + ": " + ec.message());
-    for (const AssetFile& file : GenerateAllAssets()) {
+    for (const AssetFile& file : files) {
         const std::filesystem::path path = dir / file.name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
@@ -57,5 +61,11 @@ void WriteAllAssets(const std::string& folder) {
         if (!out) throw std::runtime_error("cannot write " + path.string());
     }
 }
+
+}  // namespace
+
+void WriteAllAssets(const std::string& folder) { WriteFiles(folder, GenerateAllAssets()); }
+
+void WriteDesktopFiles(const std::string& folder) { WriteFiles(folder, GenerateDesktopFiles()); }
 
 }  // namespace kelvo::assets
