@@ -84,8 +84,9 @@ void frmKelvo::DrawEnemies() {
         if (Timer() > e.sngShotInterval + e.sngShotTime && h / 2.0 + e.sngY > 0) {
             e.sngShotTime = Timer();
             std::shared_ptr<GeSprite> bullet = cEnemyBullets.Spawn();
+            // Not made oSprite: a second holder would keep a bullet spent in
+            // this very frame from being reused by the collection.
             Ge2DEngine::CreateSpriteInto(*bullet, "EBullets", Mul32(3, k - 1), 0, 3, 5);
-            oSprite = bullet;
             bullet->lx = NearestI32(e.sngX - std::floor(Rnd() * 2.0) + 1, "enemy bullet x");
             bullet->ly = NearestI32(h + static_cast<double>(e.sngY), "enemy bullet y");
             bullet->i = static_cast<int16_t>(k);

@@ -33,8 +33,9 @@ void frmKelvo::AddRandomPowerUp(int32_t j) {
     if (!drop) return;
     const tEnemy& e = g.Enemies(j);
     std::shared_ptr<GeSprite> p = cPowerUps.Spawn();
+    // Not made oSprite: a second holder would keep a power-up collected in
+    // this very frame from being reused by the collection.
     Ge2DEngine::CreateSpriteInto(*p, "PowerUps", drop->left, 0, 15, 15);
-    oSprite = p;
     p->i = drop->kind;
     p->lx = NearestI32(e.sngX, "power-up x");
     p->ly = NearestI32(e.sngY, "power-up y");

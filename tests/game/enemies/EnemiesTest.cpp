@@ -1,5 +1,7 @@
 // Enemies: pictures, the weaving fall, leaving the bottom, waiting above the
 // screen and firing.
+#include <memory>
+
 #include "tests/game/enemies/FightFixture.h"
 
 namespace kelvo::test {
@@ -205,6 +207,25 @@ TEST_F(Enemies, InPlayAnEnemyFiresOncePerIntervalAndSoonerNearTheShip) {
     ASSERT_EQ(game.cEnemyBullets.Count(), 2);
     EXPECT_EQ(game.cEnemyBullets.Item(2).lx, 321);
     EXPECT_EQ(Sounds().size(), 2u);
+}
+
+TEST_F(Enemies, ABulletGoneInItsOwnFrameIsReusedByTheNextShot) {
+    // Low on the screen the bullet starts below the picture and leaves at
+    // once; the next shot takes the same sprite, so steady play allocates
+    // nothing.
+    Still(g);
+    tEnemy& e = AddEnemy(1, 320, 470);
+    e.sngShotInterval = 1;
+    e.sngShotTime = 990;
+    game.DrawEnemies();
+    ASSERT_EQ(game.cEnemyBullets.Count(), 1);
+    const std::weak_ptr<GeSprite> first = game.cEnemyBullets.ItemPtr(1);
+    game.DrawEnemyBullets();
+    ASSERT_EQ(game.cEnemyBullets.Count(), 0);
+    hp.clock.Set(1002);
+    game.DrawEnemies();
+    ASSERT_EQ(game.cEnemyBullets.Count(), 1);
+    EXPECT_EQ(game.cEnemyBullets.ItemPtr(1), first.lock());
 }
 
 TEST_F(Enemies, DestroyedEnemiesAreLeftAlone) {

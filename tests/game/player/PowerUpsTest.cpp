@@ -1,6 +1,7 @@
 // Power-ups and specials: the drop roll, the fall, collecting, and the timed
 // specials with their extension, switching and expiry.
 #include <map>
+#include <memory>
 
 #include "tests/game/enemies/FightFixture.h"
 
@@ -43,6 +44,19 @@ TEST_F(PowerUps, EveryRollOfOneTo288GivesTheKindsInTheirProportions) {
     // Drawn from the roll in order: 1 to 2 the bubble, 97 the first blank.
     EXPECT_EQ(game.cPowerUps.Item(1).i, 1);
     EXPECT_EQ(game.cPowerUps.Item(96).i, 2);
+}
+
+TEST_F(PowerUps, APowerUpCollectedInItsOwnFrameIsReusedByTheNextDrop) {
+    AddEnemy(1, 313, 428);  // right on the ship's centre
+    hp.random.Queue({0.17f, 0.17f});  // two rolls of 49: score power-ups
+    game.AddRandomPowerUp(1);
+    ASSERT_EQ(game.cPowerUps.Count(), 1);
+    const std::weak_ptr<GeSprite> first = game.cPowerUps.ItemPtr(1);
+    game.DrawPowerUp();
+    ASSERT_EQ(game.cPowerUps.Count(), 0);
+    game.AddRandomPowerUp(1);
+    ASSERT_EQ(game.cPowerUps.Count(), 1);
+    EXPECT_EQ(game.cPowerUps.ItemPtr(1), first.lock());
 }
 
 TEST_F(PowerUps, FallFromTheRoundedCentre) {
