@@ -53,7 +53,7 @@ public:
     // passes: display, input, surfaces, the first game, the seed, InitFPS.
     void SetUp();
 
-    // --- assets and high scores (game/screens/Assets.cpp, HighScores.cpp) ---
+    // --- assets and high scores (game/levels/Assets.cpp, game/screens/HighScoreFile.cpp) ---
     virtual void LoadSurfaces();
     virtual void LoadHighScores();
     virtual void SaveHighScores();
