@@ -84,18 +84,21 @@ expect_dark() { above "$6" "$(mean "$1" $2 $3 $4 $5)" || fail "$1: ($2, $3) ${4}
 # Where a pointer warp to (5, 5) ends: inside the window while the game holds
 # the mouse, at (5, 5) once it has given it back.
 pointer_after_warp() { xdotool mousemove 5 5; sleep 0.2; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
+# Yes at the question. Without a window manager the box gets keys only while
+# the pointer is over it.
+answer_question() {
+  dialog=$(wait_window ' [0-9]+x[0-9]+\+') || fail "the question did not appear"
+  eval "$(xwininfo -id $dialog | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
+    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
+  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2)); sleep 0.2
+  xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
+}
 alive() { kill -0 $GAME 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
 
 (cd "$WORK/game" && exec ./kelvo 2>"$WORK/stderr") &
 GAME=$!
 
-# The question. Without a window manager the box gets keys only while the
-# pointer is over it.
-dialog=$(wait_window ' [0-9]+x[0-9]+\+') || fail "the question did not appear"
-eval "$(xwininfo -id $dialog | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
-  /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2)); sleep 0.2
-xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
+answer_question
 
 game=$(wait_window ' 1024x768\+0\+0') || fail "the full-screen window did not appear"
 # The renderer may make the window again with another visual; take the id
@@ -164,4 +167,29 @@ wait $GAME; status=$?
 GAME=
 [ $status = 0 ] || fail "Escape ended with status $status: $(cat "$WORK/stderr")"
 echo "desktop e2e: Alt+Enter, resizing, focus and the end passed"
+
+# --- --windowed --integer-scale: a 640 x 480 window, whole multiples only ---
+(cd "$WORK/game" && exec ./kelvo --windowed --integer-scale 2>"$WORK/stderr") &
+GAME=$!
+answer_question
+game=$(wait_window ' 640x480\+') || fail "--windowed did not open a 640 x 480 window: $(geometry)"
+sleep 0.5; game=$(wait_window ' 640x480\+') || fail "the window went away"
+xdotool windowfocus $game 2>/dev/null
+xdotool windowmove $game 0 0; xdotool windowsize $game 1000 700; sleep 0.3
+g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
+[ "${g%%+*}" = "1000x700" ] || fail "the window could not be resized: $g"
+xdotool click 3
+shot 6-integer-scale
+# Not 1.46 times but once: 640 x 480 at (180, 110) in the window.
+expect_bright 6-integer-scale $((wx + 180)) $((wy + 110 + 462)) 640 16 0.15 "the status bar at 1:1"
+expect_dark 6-integer-scale $((wx + 2)) $((wy + 2)) 170 690 0.01 "the left bar"
+expect_dark 6-integer-scale $((wx + 180)) $((wy + 595)) 640 100 0.01 "the bar below"
+xdotool keydown Escape
+for i in $(seq 100); do kill -0 $GAME 2>/dev/null || break; sleep 0.1; done
+xdotool keyup Escape
+if kill -0 $GAME 2>/dev/null; then fail "Escape did not end the windowed game"; fi
+wait $GAME; status=$?
+GAME=
+[ $status = 0 ] || fail "Escape ended the windowed game with status $status: $(cat "$WORK/stderr")"
+echo "desktop e2e: --windowed --integer-scale passed"
 exit 0
