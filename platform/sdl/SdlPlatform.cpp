@@ -410,12 +410,12 @@ public:
         MouseState s;
         int x = 0, y = 0;
         const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
-        // Movement made while the window was away belongs to other programs.
-        if (taken_) {
-            s.dx = x;
-            s.dy = y;
-        }
-        s.wheel = events_.TakeWheel();
+        const int32_t wheel = events_.TakeWheel();
+        // Movement and buttons while the window is away belong to other programs.
+        if (!taken_) return s;
+        s.dx = x;
+        s.dy = y;
+        s.wheel = wheel;
         s.buttons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 0x80 : 0;
         s.buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 0x80 : 0;
         s.buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 0x80 : 0;
@@ -428,6 +428,8 @@ public:
         const Uint32 mask = SDL_BUTTON(b == MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
         const bool down = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
         const bool pressed = events_.TakePress(i);
+        // The click that brings the window to the front only brings it there.
+        if (acquired_ && !taken_) return false;
         return down || pressed;
     }
 
@@ -445,6 +447,8 @@ private:
         taken_ = on;
         SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
         SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before
+        events_.TakePress(0);
+        events_.TakePress(1);
     }
 
     EventQueue& events_;
