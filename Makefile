@@ -30,6 +30,10 @@ test: test-fast test-asan
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BENCH=ON -DKELVO_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
+	@# The busy demo timed headless, and an hour of game time of random play;
+	@# their lines come first so that the frame benchmark's line stays last.
+	cd build-bench && ./bench/kelvo_demobench $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets
+	cd build-bench && ./bench/kelvo_soak $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_bench
 
 fuzz:

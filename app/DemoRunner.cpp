@@ -139,6 +139,7 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         hp.audio.requireFiles = false;
         demo::PlaybackOptions options;
         options.honourSleep = false;
+        options.sound = false;
         options.onPass = std::move(onPass);
         demo::Player player(hp.Get(), d, options);
         frmKelvo game(player.Get());

@@ -181,7 +181,7 @@ public:
     // changes nothing in the game.
     void Play(const std::string& path, bool looping) override {
         p_.Begin(Channel::Play);
-        if (!open_) return;
+        if (!open_ || !p_.options_.sound) return;
         try {
             p_.base_.audio.Play(path, looping);
         } catch (const GameFailure&) {

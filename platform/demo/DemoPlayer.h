@@ -18,6 +18,9 @@ namespace kelvo::demo {
 struct PlaybackOptions {
     // Sleep the game delay, as the game does (off for a timedemo).
     bool honourSleep = true;
+    // Pass the sounds on to the wrapped device (off for a timedemo: nobody
+    // hears them, and a test device that logs them would grow).
+    bool sound = true;
     // A keyboard the viewer holds: its Escape ends the playback. May be null.
     Keyboard* viewerKeyboard = nullptr;
     // Called at every pass's window events with the number of passes so far.

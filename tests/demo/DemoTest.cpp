@@ -240,7 +240,9 @@ TEST(Demo, AGameThatNoLongerPlaysAsRecordedIsCaughtOutOfStep) {
     const demo::Demo d = demo::Load(file);
     HeadlessPlatform hp(m.folder.Path());
     hp.audio.requireFiles = false;
-    demo::Player player(hp.Get(), d, {false, nullptr, {}});
+    demo::PlaybackOptions options;
+    options.honourSleep = false;
+    demo::Player player(hp.Get(), d, options);
     ChangedGame game(player.Get());
     player.SetStateHash([&game] { return GameStateHash(game); });
     try {

@@ -24,21 +24,12 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
-TEST(DemoFixture, EachPlaysBackToTheStateItsRecordingEndedIn) {
-    for (const char* name : {"short", "busy"}) {
-        SCOPED_TRACE(name);
-        const std::string expected = Trimmed(ReadFile(kFixtures + name + ".state"));
-        ASSERT_EQ(expected.size(), 16u);
-        std::string out, err;
-        TimedemoResult r;
-        EXPECT_EQ(Timedemo(kFixtures + name + ".demo", KELVO_SOURCE_DIR "/assets", out, err, &r), 0) << err;
-        EXPECT_EQ(HashText(r.state), expected) << out << err;
-        EXPECT_NE(out.find("state=" + expected), std::string::npos) << out;
-        // The end record keeps the same value the recording printed.
-        const demo::Demo d = demo::Load(kFixtures + name + ".demo");
-        ASSERT_TRUE(d.complete);
-        EXPECT_EQ(HashText(d.ending.totals.hash), expected);
-    }
+TEST(DemoFixture, TheShortOneTimesToItsRecordedState) {
+    const std::string expected = Trimmed(ReadFile(kFixtures + "short.state"));
+    ASSERT_EQ(expected.size(), 16u);
+    std::string out, err;
+    EXPECT_EQ(Timedemo(kFixtures + "short.demo", KELVO_SOURCE_DIR "/assets", out, err), 0) << err;
+    EXPECT_NE(out.find("state=" + expected), std::string::npos) << out << err;
 }
 
 // What a fixture went through, seen pass by pass.
@@ -47,6 +38,7 @@ struct Seen {
     bool paused = false, special = false, nameEntry = false, gameOver = false, startAgain = false;
     int32_t explosions = 0;
     int64_t passes = 0;
+    std::string state;
 };
 
 Seen Watch(const std::string& file) {
@@ -59,6 +51,7 @@ Seen Watch(const std::string& file) {
     bool wasStarted = false;
     demo::PlaybackOptions options;
     options.honourSleep = false;
+    options.sound = false;
     options.onPass = [&](int64_t pass) {
         const frmKelvo& k = *game;
         seen.passes = pass;
@@ -75,17 +68,23 @@ Seen Watch(const std::string& file) {
     frmKelvo g(player.Get());
     game = &g;
     const GameEnd end = RunToEnd(g);
+    seen.state = HashText(GameStateHash(g));
+    // Throws when the game ended otherwise than the recording did.
     player.Finish(end.status, GameStateHash(g));
+    // The end record keeps the value the recording printed.
+    EXPECT_EQ(HashText(d.ending.totals.hash), Trimmed(ReadFile(file.substr(0, file.size() - 5) + ".state")));
     return seen;
 }
 
-TEST(DemoFixture, TheShortOneHasALevelAPauseAndTheBusyOneTheWholeRoad) {
+TEST(DemoFixture, EachPlaysBackToItsRecordedStateTheBusyOneOverTheWholeRoad) {
     const Seen s = Watch(kFixtures + "short.demo");
+    EXPECT_EQ(s.state, Trimmed(ReadFile(kFixtures + "short.state")));
     EXPECT_EQ(s.maxLevel, 1);
     EXPECT_TRUE(s.paused);
     EXPECT_GT(s.passes, 300);
 
     const Seen b = Watch(kFixtures + "busy.demo");
+    EXPECT_EQ(b.state, Trimmed(ReadFile(kFixtures + "busy.state")));
     EXPECT_GE(b.maxLevel, 3);
     EXPECT_TRUE(b.paused);
     EXPECT_TRUE(b.special);
