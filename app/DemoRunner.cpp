@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdarg>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,11 +52,24 @@ std::string Line(const char* format, ...) {
 
 void Say(std::string& err, const std::string& what) { err += "kelvo: " + what + "\n"; }
 
+// Compares the ending with the recorded one; when they differ, the game's own
+// last word (a bitmap missing here, say) tells why.
+void Finish(demo::Player& player, const GameEnd& end, uint64_t state) {
+    try {
+        player.Finish(end.status, state);
+    } catch (const demo::DemoError& e) {
+        if (end.message.empty()) throw;
+        throw demo::DemoError(e.kind(), std::string(e.what()) + "\nkelvo: the game ended: " + end.message);
+    }
+}
+
 }  // namespace
 
 PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& header) {
     std::string tmpl = (fs::temp_directory_path() / "kelvo-demo-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw demo::DemoError(demo::DemoError::Kind::Unreadable, "cannot make a folder to play in");
+    if (!mkdtemp(tmpl.data())) {
+        throw demo::DemoError(demo::DemoError::Kind::Unreadable, "cannot make a folder to play in");
+    }
     path_ = tmpl;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(assets, ec)) {
@@ -97,7 +110,8 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
         const uint64_t state = GameStateHash(game);
         recorder.Finish(end.status, end.message, state);
         if (!end.message.empty()) Say(err, end.message);
-        out += Line("recorded=%s frames=%" PRId64 " state=%s\n", file.c_str(), recorder.Passes(), HashText(state).c_str());
+        out +=
+            Line("recorded=%s frames=%" PRId64 " state=%s\n", file.c_str(), recorder.Frames(), HashText(state).c_str());
         return end.status;
     } catch (const demo::DemoError& e) {
         Say(err, e.what());
@@ -108,7 +122,7 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
 int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string& out, std::string& err) {
     try {
         PlaybackFolder folder(base.programFolder, d.header);
-        Platform inFolder{base.display, base.keyboard, base.mouse,     base.audio,
+        Platform inFolder{base.display, base.keyboard, base.mouse,      base.audio,
                           base.clock,   base.random,   base.messageBox, folder.Path()};
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
@@ -117,8 +131,8 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         player.SetStateHash([&game] { return GameStateHash(game); });
         const GameEnd end = RunToEnd(game);
         if (player.StoppedByViewer()) return 0;
-        player.Finish(end.status, GameStateHash(game));
-        out += Line("played=%s frames=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
+        Finish(player, end, GameStateHash(game));
+        out += Line("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
                     HashText(GameStateHash(game)).c_str());
         return 0;
     } catch (const demo::DemoError& e) {
@@ -164,7 +178,7 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
             Say(err, ranOut);
             return 2;
         }
-        player.Finish(end.status, r.state);
+        Finish(player, end, r.state);
         return 0;
     } catch (const demo::DemoError& e) {
         Say(err, e.what());

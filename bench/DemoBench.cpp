@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         fps.push_back(r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0);
     }
     std::sort(fps.begin(), fps.end());
-    const double perFrame = passTo > passFrom ? static_cast<double>(allocsTo - allocsFrom) / static_cast<double>(passTo - passFrom) : 0;
+    const double perFrame =
+        passTo > passFrom ? static_cast<double>(allocsTo - allocsFrom) / static_cast<double>(passTo - passFrom) : 0;
     std::printf("timedemo_fps=%.0f timedemo_frames=%lld timedemo_allocations_per_frame=%.3f\n", fps[1],
                 static_cast<long long>(r.frames), perFrame);
     return 0;

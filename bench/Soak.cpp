@@ -1,8 +1,9 @@
 // One hour of game time of headless play with scripted random input: the
 // start and high-score screens, play with the pause and options menu, name
 // entries and game overs, game after game. The clock moves a sixtieth of a
-// second each pass. Prints the peak resident memory after the first minute
-// and after the hour, which should be about the same.
+// second each pass. Prints the heap in use and the peak resident memory after
+// the first minute and after the hour.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -20,6 +21,10 @@ long PeakRssKb() {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
+
+// What the heap holds now: flat when nothing leaks, even while the peak
+// resident size creeps up with the allocator's fragmentation.
+long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 }  // namespace
 
@@ -45,7 +50,7 @@ int main(int argc, char** argv) {
     const int movers[] = {dik::LEFT, dik::RIGHT, dik::UP, dik::DOWN};
     const int64_t passes = static_cast<int64_t>(hours * 3600 * 60);
     int64_t games = 0, names = 0, maxLevel = 0;
-    long rssMinute = 0;
+    long rssMinute = 0, heapMinute = 0;
     bool wasStarted = false, wasNaming = false;
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -76,12 +81,19 @@ int main(int argc, char** argv) {
             }
             game.RunPass();
             hp.display.PumpEvents();
+            // The test back end logs every sound and sleep; those logs are
+            // not the game's memory.
+            hp.audio.played.clear();
+            hp.clock.sleeps.clear();
             if (game.blnGameStarted && !wasStarted) ++games;
             if (game.blnInputHighScore && !wasNaming) ++names;
             wasNaming = game.blnInputHighScore;
             wasStarted = game.blnGameStarted;
             if (game.g.lngCurrentLevel > maxLevel) maxLevel = game.g.lngCurrentLevel;
-            if (p == 60 * 60) rssMinute = PeakRssKb();
+            if (p == 60 * 60) {
+                rssMinute = PeakRssKb();
+                heapMinute = HeapInUseKb();
+            }
         }
     } catch (const EndProgram& e) {
         std::fprintf(stderr, "kelvo_soak: the game ended: %d %s\n", e.Status(), e.Message().c_str());
@@ -91,8 +103,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("soak_game_hours=%.2f soak_games=%lld soak_name_entries=%lld soak_max_level=%lld soak_wall_seconds=%.1f\n",
-                hours, static_cast<long long>(games), static_cast<long long>(names), static_cast<long long>(maxLevel), wall);
+    std::printf(
+        "soak_game_hours=%.2f soak_games=%lld soak_name_entries=%lld soak_max_level=%lld soak_wall_seconds=%.1f\n",
+        hours, static_cast<long long>(games), static_cast<long long>(names), static_cast<long long>(maxLevel), wall);
+    std::printf("soak_heap_kb_1min=%ld soak_heap_kb_1h=%ld\n", heapMinute, HeapInUseKb());
     std::printf("soak_peak_rss_kb_1min=%ld soak_peak_rss_kb_1h=%ld\n", rssMinute, PeakRssKb());
     std::system((std::string("rm -rf ") + folder).c_str());
     return 0;

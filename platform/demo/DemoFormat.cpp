@@ -20,11 +20,10 @@ int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cas
 }  // namespace
 
 const char* ChannelName(Channel c) {
-    static const char* const kNames[kChannels] = {"clock",          "tick count",     "keyboard",    "mouse",
-                                                  "left button",    "right button",   "window events",
-                                                  "question",       "display",        "sound device",
-                                                  "keyboard set-up", "mouse set-up",  "seed",        "flip",
-                                                  "sound"};
+    static const char* const kNames[kChannels] = {
+        "clock",           "tick count",    "keyboard", "mouse",   "left button",
+        "right button",    "window events", "question", "display", "sound device",
+        "keyboard set-up", "mouse set-up",  "seed",     "flip",    "sound"};
     const auto k = static_cast<size_t>(c);
     return k < kChannels ? kNames[k] : "unknown";
 }
@@ -37,10 +36,8 @@ bool EveryCall(Channel c) {
         case Channel::AudioOpen:
         case Channel::KeyboardAcquire:
         case Channel::MouseAcquire:
-        case Channel::Seed:
-            return true;
-        default:
-            return false;
+        case Channel::Seed: return true;
+        default: return false;
     }
 }
 
@@ -337,7 +334,6 @@ Demo Parse(const std::string& bytes, const std::string& path) {
     KeySnapshot keys{};
     Fnv32 sum;
     size_t stretchFrom = c.Pos();
-    size_t goodUpTo = c.Pos();
     size_t recordsGood = 0, keysGood = 0, miceGood = 0, textsGood = 0, checksGood = 0;
     int64_t passesGood = 0;
     int64_t passes = 0;
@@ -411,9 +407,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
                         r.value = c.Byte();
                         if (r.value > 2) throw Bad{"an impossible answer to the question"};
                         break;
-                    case Channel::Seed:
-                        r.value = static_cast<int64_t>(c.Varint());
-                        break;
+                    case Channel::Seed: r.value = static_cast<int64_t>(c.Varint()); break;
                     case Channel::Pump:
                         r.value = type == static_cast<uint8_t>(Channel::Pump) ? 1 : 0;
                         ++passes;
@@ -453,7 +447,9 @@ Demo Parse(const std::string& bytes, const std::string& path) {
                     e.message = c.String();
                 }
                 sum.Add(c.Data(stretchFrom), c.Pos() - stretchFrom);
-                if (c.Fixed32() != sum.h) throw Bad{"the bytes before byte " + std::to_string(c.Pos()) + " do not match their checksum"};
+                if (c.Fixed32() != sum.h) {
+                    throw Bad{"the bytes before byte " + std::to_string(c.Pos()) + " do not match their checksum"};
+                }
                 sum = Fnv32{};
                 stretchFrom = c.Pos();
                 r.ref = static_cast<uint32_t>(d.checks.size());
@@ -472,7 +468,6 @@ Demo Parse(const std::string& bytes, const std::string& path) {
             }
             d.records.push_back(r);
             if (type == static_cast<uint8_t>(RecordType::Check)) {
-                goodUpTo = c.Pos();
                 recordsGood = d.records.size();
                 keysGood = d.keys.size();
                 miceGood = d.mice.size();
@@ -489,7 +484,6 @@ Demo Parse(const std::string& bytes, const std::string& path) {
     if (!d.complete) {
         // Without an end, the records after the last check are unchecked:
         // a cut recording plays as far as its checks go.
-        (void)goodUpTo;
         d.records.resize(recordsGood);
         d.keys.resize(keysGood);
         d.mice.resize(miceGood);

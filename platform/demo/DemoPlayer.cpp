@@ -205,7 +205,8 @@ public:
         const int64_t k = p_.Begin(Channel::Seed);
         const uint64_t recorded = static_cast<uint64_t>(p_.Required(Channel::Seed, k).value);
         if (recorded != seed) {
-            p_.OutOfStep("the game seeds its generator with " + Hex(seed) + " where the recording had " + Hex(recorded));
+            p_.OutOfStep("the game seeds its generator with " + Hex(seed) + " where the recording had " +
+                         Hex(recorded));
         }
         random_.Seed(seed);
     }
@@ -244,8 +245,9 @@ Player::Player(Platform& base, const Demo& demo, PlaybackOptions options)
 Player::~Player() = default;
 
 bool Player::IsReading(const Record* r, Channel c, int64_t k) const {
-    return r && r->type != static_cast<uint8_t>(RecordType::Failure) && r->type != static_cast<uint8_t>(RecordType::Check) &&
-           r->type != static_cast<uint8_t>(RecordType::End) && r->channel == c && r->index == k;
+    return r && r->type != static_cast<uint8_t>(RecordType::Failure) &&
+           r->type != static_cast<uint8_t>(RecordType::Check) && r->type != static_cast<uint8_t>(RecordType::End) &&
+           r->channel == c && r->index == k;
 }
 
 int64_t Player::Begin(Channel c) {
@@ -326,9 +328,9 @@ void Player::Finish(int32_t status, uint64_t finalHash) {
     const Record* r = Peek();
     if (!r) {
         if (!demo_.complete) {
-            throw DemoError(DemoError::Kind::RanOut,
-                            demo_.path + ": the demo was cut short; the game ended after " + std::to_string(passes_) +
-                                " passes with nothing recorded to compare it with");
+            throw DemoError(DemoError::Kind::RanOut, demo_.path + ": the demo was cut short; the game ended after " +
+                                                         std::to_string(passes_) +
+                                                         " passes with nothing recorded to compare it with");
         }
         OutOfStep("the demo has no end");
     }

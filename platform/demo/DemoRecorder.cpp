@@ -124,6 +124,7 @@ public:
     void Flip() override {
         const int64_t k = r_.Call(Channel::Flip);
         r_.Guarded(Channel::Flip, k, [&] { r_.base_.display.Flip(); });
+        ++r_.frames_;
     }
     void Close() override { r_.base_.display.Close(); }
     bool PumpEvents() override {
@@ -178,7 +179,8 @@ public:
     explicit RMessageBox(Recorder& r) : r_(r) {}
     Answer AskYesNoCancel(const std::string& title, const std::string& text) override {
         const int64_t k = r_.Call(Channel::Question);
-        const Answer a = r_.Guarded(Channel::Question, k, [&] { return r_.base_.messageBox.AskYesNoCancel(title, text); });
+        const Answer a =
+            r_.Guarded(Channel::Question, k, [&] { return r_.base_.messageBox.AskYesNoCancel(title, text); });
         r_.writer_.Question(k, static_cast<int>(a));
         // The answer may be all there is before the game ends.
         r_.writer_.Flush();

@@ -32,6 +32,8 @@ public:
     // Writes the end record with how the game ended and closes the file.
     void Finish(int32_t status, const std::string& message, std::optional<uint64_t> finalHash);
     int64_t Passes() const { return passes_; }
+    // Flips so far: the frames shown.
+    int64_t Frames() const { return frames_; }
 
 private:
     class RClock;
@@ -56,6 +58,7 @@ private:
     std::array<int64_t, kChannels> counts_{};
     int64_t passes_ = 0;
     int64_t draws_ = 0;
+    int64_t frames_ = 0;
     bool finished_ = false;
     // The previous reading of each kind that is written only when it changes.
     bool haveTimer_ = false, haveTicks_ = false, haveKeys_ = false, haveMouse_ = false;

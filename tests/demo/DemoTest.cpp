@@ -124,6 +124,7 @@ TEST(Demo, EveryEndingLeavesADemoThatPlaysBackToTheRecordedState) {
         EXPECT_EQ(Timedemo(file, m.folder.Path(), out, err, &r), 0) << err;
         EXPECT_EQ(StateOf(out), rec.state) << out;
         EXPECT_EQ(r.frames, m.display.frames);
+        EXPECT_NE(rec.out.find("frames=" + std::to_string(m.display.frames) + " "), std::string::npos) << rec.out;
         // The same file gives the same state every time.
         std::string out2, err2;
         Timedemo(file, m.folder.Path(), out2, err2);
