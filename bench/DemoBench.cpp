@@ -11,20 +11,7 @@
 #include <vector>
 
 #include "app/DemoRunner.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : KELVO_SOURCE_DIR "/tests/fixtures/busy.demo";
@@ -38,10 +25,10 @@ int main(int argc, char** argv) {
         std::string out, err;
         auto onPass = [&](int64_t pass) {
             if (pass == kSettled) {
-                allocsFrom = gAllocations.load();
+                allocsFrom = AllocationCount();
                 passFrom = pass;
             }
-            allocsTo = gAllocations.load();
+            allocsTo = AllocationCount();
             passTo = pass;
         };
         const int status = kelvo::Timedemo(file, assets, out, err, &r, onPass);

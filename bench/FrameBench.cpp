@@ -4,32 +4,17 @@
 // clear and copy of the frame's bytes. Prints the medians and, last,
 // frame_us=<ours> sdl_ratio=<ours / SDL> floor_ratio=<ours / clear and copy>.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Ge2DEngine.h"
 #include "platform/Color.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ReferenceFrame.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,9 +106,9 @@ int main() {
 
     const int runs = 3000;
     const double usOurs = MedianMicros(ours, runs);
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     for (int k = 0; k < 1000; ++k) ours();
-    const double allocsPerFrame = (gAllocations.load() - before) / 1000.0;
+    const double allocsPerFrame = (AllocationCount() - before) / 1000.0;
     const double usSdl = MedianMicros(viaSdl, runs);
     const double usFloor = MedianMicros(floor, runs);
     std::printf("ours_us=%.1f sdl_us=%.1f floor_us=%.1f allocations_per_frame=%.2f\n", usOurs, usSdl, usFloor,
