@@ -47,29 +47,13 @@ grep -q '^Icon=kelvo$' "$SRC/dist/kelvo.desktop" && [ -s "$SRC/dist/kelvo.png" ]
 echo "desktop e2e: the command line, the manual page and the desktop entry passed"
 
 # --- the desktop ---
-DISP=:$((500 + RANDOM % 400))
-Xvfb $DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-cleanup() { kill $XVFB 2>/dev/null; [ -n "${GAME:-}" ] && kill -9 $GAME 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
-for i in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+X11_BASE_DISPLAY=500 . "$SRC/tests/e2e/x11.sh"
 
 mkdir -p "$WORK/game"
 cp "$KELVO" "$WORK/game/kelvo"
 cp "$SRC"/assets/* "$WORK/game/"
 
-window() {  # id of the top-level window named Kelvo with the given geometry pattern
-  xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}' | head -1
-}
-wait_window() {
-  for i in $(seq 100); do id=$(window "$1"); [ -n "$id" ] && { echo $id; return 0; }; sleep 0.1; done
-  return 1
-}
 geometry() { xwininfo -root -tree | grep '"Kelvo"' | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1; }
-# Keys held for a few frames: a press and release between two keyboard
-# snapshots is never seen.
-press() { xdotool keydown $1; sleep 0.05; xdotool keyup $1; }
 # Return held as long as a player would: the game must not take it for its
 # own Return, which pauses.
 alt_enter() { xdotool keydown Alt_L; xdotool keydown Return; sleep 0.4; xdotool keyup Return; xdotool keyup Alt_L; }

@@ -13,13 +13,7 @@ done
 WORK=$(mktemp -d)
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-DISP=:$((90 + RANDOM % 400))
-Xvfb $DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-cleanup() { kill $XVFB 2>/dev/null; [ -n "${GAME:-}" ] && kill -9 $GAME 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
-for i in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$SRC/tests/e2e/x11.sh"
 
 fail() { echo "e2e FAILED: $*"; [ -n "${1:-}" ] && ls "$SHOTS"; exit 1; }
 
@@ -30,13 +24,6 @@ install_copy() {
   cp "$SRC"/assets/* "$WORK/game/"
 }
 
-window() {  # id of the top-level window named Kelvo with the given size pattern
-  xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}' | head -1
-}
-wait_window() {
-  for i in $(seq 100); do id=$(window "$1"); [ -n "$id" ] && { echo $id; return 0; }; sleep 0.1; done
-  return 1
-}
 answer_yes() {
   dialog=$(wait_window ' [0-9]+x[0-9]+\+') || fail "the question did not appear"
   geometry=$(xwininfo -id $dialog | grep -E 'Width|Height' | awk '{print $2}' | tr '\n' x)
@@ -45,9 +32,6 @@ answer_yes() {
   xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
 }
 
-# A key held for a few frames: a press and release between two keyboard
-# snapshots is never seen.
-press() { xdotool keydown $1; sleep 0.05; xdotool keyup $1; }
 shot() { sleep 0.5; import -window root "$SHOTS/$1.png"; }
 # Mean brightness (0..1) of a rectangle given in the game's 640 x 480
 # coordinates; the 1024 x 768 screen shows the picture at 1.6 times.
