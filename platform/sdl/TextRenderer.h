@@ -1,9 +1,11 @@
 // Text drawing shared by both back ends: faces resolved by name through
-// fontconfig, sizes in points at 96 dpi, bold and underline as SDL_ttf
-// styles. Opened fonts and rendered texts are cached, so a text drawn every
-// frame costs a blit.
+// fontconfig, sizes in points at 96 dpi, synthetic bold as an SDL_ttf style
+// when no bold file exists, the underline where SDL_ttf puts it. Opened
+// fonts and each font's rendered glyphs are cached, so drawing a text, even
+// one never drawn before, allocates nothing once its glyphs have been seen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,5 +25,14 @@ void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t*
 
 // The font file a face name resolves to.
 std::string ResolveFace(const FontDesc& font);
+
+// What the glyph cache holds so far: fonts opened, glyphs rendered (each
+// once per font) and the bytes of coverage and kerning tables kept.
+struct CacheStatistics {
+    size_t fonts = 0;
+    size_t glyphs = 0;
+    size_t bytes = 0;
+};
+CacheStatistics CacheStats();
 
 }  // namespace kelvo::text

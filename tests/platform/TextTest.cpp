@@ -1,12 +1,16 @@
 // Text on real pixels: faces found by name, the black box when transparency
 // is off and the background kept when it is on, glyphs inside the measured
-// box, bold heavier than regular, colours not mixed up by the cache, and
-// clipping at the surface's edges.
+// box, texts as wide as SDL_ttf lays them out, bold heavier than regular,
+// colours not mixed up by the cache, clipping at the surface's edges, and
+// new texts drawn from glyphs already rendered.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "game/screens/NumberText.h"
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/Surface.h"
@@ -148,12 +152,15 @@ TEST(Text, UnderlineRunsAlongTheText) {
     underlined->SetFont(Font("Verdana", 20, false, true));
     plain->DrawText(0, 0, words);
     underlined->DrawText(0, 0, words);
-    int longest = 0;
+    // One unbroken line across the whole text, the space included, that the
+    // plain text does not have.
+    int lines = 0;
     for (int y = 0; y < h; ++y) {
         const Rect row{0, y, w, y + 1};
-        longest = std::max(longest, Changed(*underlined, row) - Changed(*plain, row));
+        lines += Changed(*underlined, row) == w && Changed(*plain, row) < w;
     }
-    EXPECT_GT(longest, w / 2) << "no row of the underlined text is lit along most of its width";
+    EXPECT_GE(lines, 1) << "no row of the underlined text is lit across its whole width";
+    EXPECT_LE(lines, 3) << "the underline is a thin line";
 }
 
 TEST(Text, TheSameTextInTwoColours) {
@@ -180,7 +187,7 @@ TEST(Text, TheSameTextInTwoColours) {
 }
 
 TEST(Text, ManyDifferentTextsThenAnOldOneAgain) {
-    // More texts than the cache keeps: the first one is drawn anew, the same.
+    // Many texts drawn in between leave the first one's picture the same.
     const FontDesc f = Font("Verdana", 8, true);
     auto draw = [&](const std::string& t) {
         auto s = Blue(200, 30);
@@ -196,6 +203,112 @@ TEST(Text, ManyDifferentTextsThenAnOldOneAgain) {
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 200; ++x) ASSERT_EQ(before->Pixel(x, y), after->Pixel(x, y)) << x << "," << y;
     }
+}
+
+TEST(Text, MeasuredBoxHoldsExactlyWhatIsDrawn) {
+    struct Case {
+        FontDesc font;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {Font("Verdana", 20, true), "jig"},            // a glyph reaching left of the pen
+        {Font("Verdana", 20, true), "Name: "},         // a trailing space widens the box
+        {Font("Verdana", 8, true), "     12345"},      // the status bar's padded score
+        {Font("Arial", 40, true, true), "AVATAR"},     // kerned, underlined
+        {Font("Courier New", 24, true), "~ _ ~"},
+        {Font("Verdana", 20), "Zo\xC3\xAB caf\xC3\xA9"},
+        {Font("Verdana", 20), "a\xFF\xC3"},           // a bad byte, a sequence cut short
+        {Font("Verdana", 20), "\xE2\x82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = 0, h = 0;
+        text::Measure(c.text, c.font, &w, &h);
+        ASSERT_GT(w, 0);
+        const Rect box{10, 10, 10 + w, 10 + h};
+        for (const bool transparent : {false, true}) {
+            auto s = Blue(400, 100);
+            s->SetFont(c.font);
+            s->SetForeColor(kTextColour);
+            s->SetFontTransparency(transparent);
+            s->DrawText(10, 10, c.text);
+            const int inside = Changed(*s, box);
+            EXPECT_EQ(Changed(*s, Rect{0, 0, 400, 100}), inside) << "drawn outside the measured box";
+            if (transparent) {
+                EXPECT_GT(inside, 0);
+            } else {
+                EXPECT_EQ(inside, w * h) << "the black box is not the measured one";
+            }
+        }
+    }
+}
+
+TEST(Text, GameTextsKeepTheWidthSdlTtfGivesThem) {
+    // Laid out glyph by glyph, the game's texts take the very box SDL_ttf's
+    // own layout gives them, so the screens place them as before.
+    struct Case {
+        FontDesc font;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {Font("Verdana", 8, true), {"      1234", "    987650", "60", "1000000000"}},
+        {Font("Verdana", 20, true), {"Right Click to Begin the game", "Return To Game", "Exit Game", "Options",
+                                     "Main Menu", "Game Delay", "Game Delay: 11", "AVATAR Toy WAVE", "1"}},
+        {Font("Verdana", 20, false, true), {"Press Return To Go To The Main Menu"}},
+        {Font("Verdana", 10, true), {"Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10"}},
+        {Font("Verdana", 30, true), {"Game Over", "~ New High Score ~"}},
+        {Font("Verdana", 40, true), {"Rank 3 Score 000012345"}},
+        {Font("Courier New", 24, true), {"Name: ", "KELVO99", "_"}},
+        {Font("Arial", 40, true, true), {"Kelvo", "Options", "AVATAR Toy WAVE"}},
+    };
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const Case& c : cases) {
+        TTF_Font* reference = TTF_OpenFontDPI(text::ResolveFace(c.font).c_str(), c.font.size, 96, 96);
+        ASSERT_NE(reference, nullptr);
+        TTF_SetFontStyle(reference, c.font.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+        for (const std::string& t : c.texts) {
+            int w = 0, h = 0, refW = 0, refH = 0;
+            text::Measure(t, c.font, &w, &h);
+            ASSERT_EQ(TTF_SizeUTF8(reference, t.c_str(), &refW, &refH), 0);
+            EXPECT_EQ(w, refW) << c.font.face << " " << c.font.size << " \"" << t << "\"";
+            EXPECT_EQ(h, TTF_FontHeight(reference)) << c.font.face << " " << c.font.size;
+        }
+        TTF_CloseFont(reference);
+    }
+    TTF_Quit();
+}
+
+TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
+    // The status bar writes a new score after every shot. Each glyph is
+    // rendered once per font; after that, no text of those glyphs renders or
+    // keeps anything more. A size no other test uses makes the font fresh.
+    const FontDesc f = Font("Verdana", 9, true);
+    auto s = Blue(200, 30);
+    s->SetFont(f);
+    s->SetForeColor(kTextColour);
+    s->SetFontTransparency(true);
+    std::string score;
+    const auto drawScores = [&] {
+        for (int v = 0; v <= 5000; v += 5) {
+            score.clear();
+            numtext::AppendPadded(score, v, 10);
+            s->DrawText(120, 10, score);
+        }
+    };
+    const text::CacheStatistics before = text::CacheStats();
+    s->DrawText(120, 10, "         0");
+    const text::CacheStatistics first = text::CacheStats();
+    EXPECT_EQ(first.fonts, before.fonts + 1);
+    EXPECT_EQ(first.glyphs, before.glyphs + 2) << "a blank and a 0";
+    EXPECT_GT(first.bytes, before.bytes);
+    drawScores();
+    const text::CacheStatistics warm = text::CacheStats();
+    EXPECT_EQ(warm.glyphs, first.glyphs + 9) << "the digits 1 to 9, each once";
+    drawScores();
+    const text::CacheStatistics after = text::CacheStats();
+    EXPECT_EQ(after.fonts, warm.fonts);
+    EXPECT_EQ(after.glyphs, warm.glyphs);
+    EXPECT_EQ(after.bytes, warm.bytes);
 }
 
 TEST(Text, ClipsAtTheEdges) {
