@@ -352,11 +352,13 @@ private:
     }
 
     // The kerning SDL_ttf's own layout gives the pair. The font's kerning
-    // table (TTF_GetFontKerningSizeGlyphs32) is not what that layout uses:
-    // it shapes with HarfBuzz, which kerns DejaVu Sans not at all and
-    // Liberation Sans by other amounts, and texts would change width by up to
-    // 30 pixels. So the pair is measured as SDL_ttf lays it out, and the pen
-    // step that gives our glyphs the same width is taken.
+    // table (TTF_GetFontKerningSizeGlyphs32) is not what that layout uses: it
+    // shapes with HarfBuzz, which here leaves DejaVu Sans unkerned and kerns
+    // Liberation Sans by other amounts, so with the table the game's texts
+    // would change width by up to 30 pixels. The pair is measured as SDL_ttf
+    // lays it out instead, and the pen step that gives our glyphs the same
+    // width is kept. Several kerned pairs in a row can still differ from
+    // SDL_ttf by a pixel each, as it carries fractions of a pixel along.
     int8_t PairKerning(OpenFont& font, uint32_t previous, uint32_t cp) {
         char pair[9];
         const size_t end = AppendUtf8(pair, AppendUtf8(pair, 0, previous), cp);
