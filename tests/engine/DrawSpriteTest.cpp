@@ -7,6 +7,7 @@
 #include "engine/Ge2DEngine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/Bitmap.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
@@ -30,22 +31,11 @@ protected:
     // Every pixel of the back buffer: inside d the nearest source pixel of s,
     // black elsewhere.
     void ExpectDrawn(const Rect& d, const Rect& s) {
-        const Surface& back = *engine.oBackBuffer;
-        int wrong = 0;
-        for (int y = 0; y < 480 && wrong < 5; ++y) {
-            for (int x = 0; x < 640 && wrong < 5; ++x) {
-                uint16_t want = 0;
-                if (x >= d.left && x < d.right && y >= d.top && y < d.bottom) {
-                    const int sx = s.left + (x - d.left) * s.Width() / d.Width();
-                    const int sy = s.top + (y - d.top) * s.Height() / d.Height();
-                    want = test::CoordinatePixel(sx, sy);
-                }
-                if (back.Pixel(x, y) != want) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << back.Pixel(x, y) << ", want " << want;
-                    ++wrong;
-                }
-            }
-        }
+        test::ExpectPixels(*engine.oBackBuffer, [&](int x, int y) -> uint16_t {
+            if (x < d.left || x >= d.right || y < d.top || y >= d.bottom) return 0;
+            return test::CoordinatePixel(s.left + (x - d.left) * s.Width() / d.Width(),
+                                         s.top + (y - d.top) * s.Height() / d.Height());
+        });
     }
     test::TestFolder folder{false};
     headless::HeadlessPlatform hp{folder.Path()};

@@ -13,6 +13,7 @@
 #include "engine/GeTileDescriptor.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/Bitmap.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
@@ -379,17 +380,7 @@ protected:
     }
 
     void ExpectPicture(const DrawCase& c, bool keyed) {
-        const Surface& back = *engine.oBackBuffer;
-        int wrong = 0;
-        for (int y = 0; y < 480 && wrong < 5; ++y) {
-            for (int x = 0; x < 640 && wrong < 5; ++x) {
-                const uint16_t want = Expected(c, x, y, keyed);
-                if (back.Pixel(x, y) != want) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << back.Pixel(x, y) << ", want " << want;
-                    ++wrong;
-                }
-            }
-        }
+        test::ExpectPixels(*engine.oBackBuffer, [&](int x, int y) { return Expected(c, x, y, keyed); });
     }
 
     test::TestFolder folder{false};
