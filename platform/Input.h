@@ -23,6 +23,7 @@ public:
 struct MouseState {
     int32_t dx = 0, dy = 0, wheel = 0;
     std::array<uint8_t, 4> buttons{};
+    bool operator==(const MouseState&) const = default;
 };
 
 enum class MouseButton { Left, Right };

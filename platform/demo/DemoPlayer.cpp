@@ -16,33 +16,32 @@ std::string Hex(uint64_t v) {
 
 }  // namespace
 
+template <typename T, typename Decode>
+const T& Player::Reading(Channel c, std::optional<T>& last, Decode decode) {
+    const int64_t k = Begin(c);
+    const Record* r = Peek();
+    if (IsReading(r, c, k)) {
+        last = decode(*r);
+        ++pos_;
+    } else if (!last) {
+        Required(c, k);  // throws: nothing is in force yet
+    }
+    return *last;
+}
+
 class Player::PClock : public Clock {
 public:
     explicit PClock(Player& p) : p_(p) {}
     float Timer() override {
-        const int64_t k = p_.Begin(Channel::Timer);
-        const Record* r = p_.Peek();
-        if (p_.IsReading(r, Channel::Timer, k)) {
-            const auto bits = static_cast<uint32_t>(r->value);
-            std::memcpy(&p_.timer_, &bits, sizeof bits);
-            p_.haveTimer_ = true;
-            ++p_.pos_;
-        } else if (!p_.haveTimer_) {
-            p_.Required(Channel::Timer, k);
-        }
-        return p_.timer_;
+        return p_.Reading(Channel::Timer, p_.timer_, [](const Record& r) {
+            const auto bits = static_cast<uint32_t>(r.value);
+            float v;
+            std::memcpy(&v, &bits, sizeof bits);
+            return v;
+        });
     }
     int32_t TickCount() override {
-        const int64_t k = p_.Begin(Channel::Ticks);
-        const Record* r = p_.Peek();
-        if (p_.IsReading(r, Channel::Ticks, k)) {
-            p_.ticks_ = static_cast<int32_t>(r->value);
-            p_.haveTicks_ = true;
-            ++p_.pos_;
-        } else if (!p_.haveTicks_) {
-            p_.Required(Channel::Ticks, k);
-        }
-        return p_.ticks_;
+        return p_.Reading(Channel::Ticks, p_.ticks_, [](const Record& r) { return static_cast<int32_t>(r.value); });
     }
     void Sleep(int32_t ms) override {
         if (p_.options_.honourSleep) p_.base_.clock.Sleep(ms);
@@ -61,16 +60,7 @@ public:
         return p_.Required(Channel::KeyboardAcquire, k).value != 0;
     }
     void ReadState(KeySnapshot& keys) override {
-        const int64_t k = p_.Begin(Channel::Keys);
-        const Record* r = p_.Peek();
-        if (p_.IsReading(r, Channel::Keys, k)) {
-            p_.keys_ = &p_.demo_.keys[r->ref];
-            p_.haveKeys_ = true;
-            ++p_.pos_;
-        } else if (!p_.haveKeys_) {
-            p_.Required(Channel::Keys, k);
-        }
-        keys = *p_.keys_;
+        keys = *p_.Reading(Channel::Keys, p_.keys_, [&](const Record& r) { return &p_.demo_.keys[r.ref]; });
         if (Keyboard* viewer = p_.options_.viewerKeyboard) {
             try {
                 viewer->ReadState(p_.viewerKeys_);
@@ -100,30 +90,12 @@ public:
         return p_.Required(Channel::MouseAcquire, k).value != 0;
     }
     MouseState ReadState() override {
-        const int64_t k = p_.Begin(Channel::Mouse);
-        const Record* r = p_.Peek();
-        if (p_.IsReading(r, Channel::Mouse, k)) {
-            p_.mouse_ = p_.demo_.mice[r->ref];
-            p_.haveMouse_ = true;
-            ++p_.pos_;
-        } else if (!p_.haveMouse_) {
-            p_.Required(Channel::Mouse, k);
-        }
-        return p_.mouse_;
+        return p_.Reading(Channel::Mouse, p_.mouse_, [&](const Record& r) { return p_.demo_.mice[r.ref]; });
     }
     bool AsyncButton(MouseButton b) override {
         const int i = b == MouseButton::Left ? 0 : 1;
         const Channel c = i == 0 ? Channel::AsyncLeft : Channel::AsyncRight;
-        const int64_t k = p_.Begin(c);
-        const Record* r = p_.Peek();
-        if (p_.IsReading(r, c, k)) {
-            p_.async_[i] = r->value != 0;
-            p_.haveAsync_[i] = true;
-            ++p_.pos_;
-        } else if (!p_.haveAsync_[i]) {
-            p_.Required(c, k);
-        }
-        return p_.async_[i];
+        return p_.Reading(c, p_.async_[i], [](const Record& r) { return r.value != 0; });
     }
     void Unacquire() override {}
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -57,6 +58,10 @@ private:
     // that no record was left behind.
     int64_t Begin(Channel c);
     bool IsReading(const Record* r, Channel c, int64_t k) const;
+    // A reading written only when it changes: the file's next record when it
+    // is this call's, else the reading in force; the first must be in the file.
+    template <typename T, typename Decode>
+    const T& Reading(Channel c, std::optional<T>& last, Decode decode);
     // The record the call must have, for a kind that is written every time.
     const Record& Required(Channel c, int64_t k);
     [[noreturn]] void OutOfStep(const std::string& what) const;
@@ -74,13 +79,12 @@ private:
     int64_t passes_ = 0;
     int64_t draws_ = 0;
     bool stoppedByViewer_ = false;
-    bool haveTimer_ = false, haveTicks_ = false, haveKeys_ = false, haveMouse_ = false;
-    bool haveAsync_[2] = {false, false};
-    float timer_ = 0;
-    int32_t ticks_ = 0;
-    const KeySnapshot* keys_ = nullptr;
-    MouseState mouse_;
-    bool async_[2] = {false, false};
+    // The reading in force of each kind that is written only when it changes.
+    std::optional<float> timer_;
+    std::optional<int32_t> ticks_;
+    std::optional<const KeySnapshot*> keys_;
+    std::optional<MouseState> mouse_;
+    std::optional<bool> async_[2];
     KeySnapshot viewerKeys_{};
 
     std::unique_ptr<PClock> clock_;

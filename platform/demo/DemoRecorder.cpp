@@ -4,6 +4,19 @@
 
 namespace kelvo::demo {
 
+namespace {
+
+// Readings that are written only when they change: true, with the new value
+// kept, when v differs from the previous reading or is the first.
+template <typename T>
+bool Changed(std::optional<T>& last, const T& v) {
+    if (last && *last == v) return false;
+    last = v;
+    return true;
+}
+
+}  // namespace
+
 template <typename F>
 auto Recorder::Guarded(Channel c, int64_t index, F&& call) -> decltype(call()) {
     try {
@@ -22,21 +35,13 @@ public:
         const float v = r_.base_.clock.Timer();
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        if (!r_.haveTimer_ || bits != r_.timer_) {
-            r_.writer_.Timer(k, bits);
-            r_.timer_ = bits;
-            r_.haveTimer_ = true;
-        }
+        if (Changed(r_.timer_, bits)) r_.writer_.Timer(k, bits);
         return v;
     }
     int32_t TickCount() override {
         const int64_t k = r_.Call(Channel::Ticks);
         const int32_t v = r_.base_.clock.TickCount();
-        if (!r_.haveTicks_ || v != r_.ticks_) {
-            r_.writer_.Ticks(k, v);
-            r_.ticks_ = v;
-            r_.haveTicks_ = true;
-        }
+        if (Changed(r_.ticks_, v)) r_.writer_.Ticks(k, v);
         return v;
     }
     // The game delay follows from what the game read, so sleeps are not kept.
@@ -58,12 +63,9 @@ public:
     void ReadState(KeySnapshot& keys) override {
         const int64_t k = r_.Call(Channel::Keys);
         r_.Guarded(Channel::Keys, k, [&] { r_.base_.keyboard.ReadState(keys); });
-        if (!r_.haveKeys_ || keys != r_.keys_) {
-            KeySnapshot before{};
-            if (r_.haveKeys_) before = r_.keys_;
-            r_.writer_.Keys(k, before, keys);
+        if (!r_.keys_ || *r_.keys_ != keys) {
+            r_.writer_.Keys(k, r_.keys_.value_or(KeySnapshot{}), keys);
             r_.keys_ = keys;
-            r_.haveKeys_ = true;
         }
     }
     void Unacquire() override { r_.base_.keyboard.Unacquire(); }
@@ -84,12 +86,7 @@ public:
     MouseState ReadState() override {
         const int64_t k = r_.Call(Channel::Mouse);
         const MouseState s = r_.Guarded(Channel::Mouse, k, [&] { return r_.base_.mouse.ReadState(); });
-        const MouseState& p = r_.mouse_;
-        if (!r_.haveMouse_ || s.dx != p.dx || s.dy != p.dy || s.wheel != p.wheel || s.buttons != p.buttons) {
-            r_.writer_.Mouse(k, s);
-            r_.mouse_ = s;
-            r_.haveMouse_ = true;
-        }
+        if (Changed(r_.mouse_, s)) r_.writer_.Mouse(k, s);
         return s;
     }
     bool AsyncButton(MouseButton b) override {
@@ -97,11 +94,7 @@ public:
         const Channel c = i == 0 ? Channel::AsyncLeft : Channel::AsyncRight;
         const int64_t k = r_.Call(c);
         const bool v = r_.base_.mouse.AsyncButton(b);
-        if (!r_.haveAsync_[i] || v != r_.async_[i]) {
-            r_.writer_.Bool(c, k, v);
-            r_.async_[i] = v;
-            r_.haveAsync_[i] = true;
-        }
+        if (Changed(r_.async_[i], v)) r_.writer_.Bool(c, k, v);
         return v;
     }
     void Unacquire() override { r_.base_.mouse.Unacquire(); }

@@ -61,13 +61,11 @@ private:
     int64_t frames_ = 0;
     bool finished_ = false;
     // The previous reading of each kind that is written only when it changes.
-    bool haveTimer_ = false, haveTicks_ = false, haveKeys_ = false, haveMouse_ = false;
-    bool haveAsync_[2] = {false, false};
-    uint32_t timer_ = 0;
-    int32_t ticks_ = 0;
-    KeySnapshot keys_{};
-    MouseState mouse_;
-    bool async_[2] = {false, false};
+    std::optional<uint32_t> timer_;
+    std::optional<int32_t> ticks_;
+    std::optional<KeySnapshot> keys_;
+    std::optional<MouseState> mouse_;
+    std::optional<bool> async_[2];
 
     std::unique_ptr<RClock> clock_;
     std::unique_ptr<RKeyboard> keyboard_;
