@@ -162,10 +162,17 @@ void frmKelvo::ErrorHandler() {
 
 void frmKelvo::CheckDelay() { platform.clock.Sleep(NearestI32(g.sngGameDelay, "game delay")); }
 
-void frmKelvo::SelectFont() {
-    if (!oEngine || !oEngine->oBackBuffer) throw GameFailure("font selection without a display");
-    oEngine->oBackBuffer->SetFont(oFont);
+GeSprite& frmKelvo::Player() {
+    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
+    return *oPlayer;
 }
+
+Surface& frmKelvo::BackBuffer() {
+    if (!oEngine || !oEngine->oBackBuffer) throw GameFailure("drawing without a display");
+    return *oEngine->oBackBuffer;
+}
+
+void frmKelvo::SelectFont() { BackBuffer().SetFont(oFont); }
 
 GeSprite& frmKelvo::WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh) {
     Ge2DEngine::CreateSpriteInto(*workSprite_, surface, lx, ly, lw, lh);

@@ -134,13 +134,16 @@ protected:
     // The clock in seconds since midnight and the uniform generator.
     float Timer() const { return platform.clock.Timer(); }
     float Rnd() const { return platform.random.Next(); }
-    // The program's folder followed by a file name such as "/EShot.wav".
-    std::string InFolder(const char* name) const { return platform.programFolder + name; }
     // Plays a wave file of the program's folder; the paths are made once.
     void PlayWave(const std::string& path) { sound.PlaySound(path, false); }
     // The end of a game: the name entry when the score reaches the tenth
     // high score, else the game-over screen.
     void EndTheGame();
+    // The ship; it comes into being blank at its first use, so every
+    // procedure can run before a game has made the real one.
+    GeSprite& Player();
+    // The back buffer every shape and text of a frame goes to.
+    Surface& BackBuffer();
     // Selects oFont on the back buffer.
     void SelectFont();
     // The reusable work sprite: filled as a new sprite would be and made
@@ -149,6 +152,9 @@ protected:
 
     const std::string pathShotFolder_;  // folder + "/"
     const std::string pathEShot_, pathSmallExplosion_, pathBigExplosion_, pathHighScores_;
+    // The buffer the texts that change (scores, ranks, the delay) are written
+    // into, kept so that writing them allocates nothing.
+    std::string textWork_;
 
 private:
     std::shared_ptr<GeSprite> workSprite_;

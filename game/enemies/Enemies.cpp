@@ -1,14 +1,13 @@
 // Enemy movement, drawing and firing.
 #include <cmath>
 
+#include "game/Motion.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
 
 namespace {
-
-constexpr double kDegToRad = 0.0174532925199433;
 
 // Where look L, frame F of kind k lies on "Enemies": kinds 1 to 5 side by
 // side, two columns each; kind 6 below them, its looks in the other order.
@@ -27,8 +26,7 @@ void EnemyCell(int32_t k, int32_t w, int32_t h, int32_t look, int32_t frame, int
 }  // namespace
 
 void frmKelvo::DrawEnemies() {
-    // The ship comes into being blank at its first use.
-    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
+    const GeSprite& ship = Player();
 
     // The formation's top, destroyed enemies included; when all of it is in
     // view, an enemy leaving the bottom re-enters 100 pixels above the screen.
@@ -62,7 +60,7 @@ void frmKelvo::DrawEnemies() {
         if (h / 2.0 + e.sngY >= 0) {
             const double y = e.sngY, x = e.sngX;
             e.sngY = static_cast<float>(y + 1.5 * s + (y + 50) / 240 * (0.5 * s) + std::fabs(320 - x) / 320 * 0.08);
-            e.sngX = static_cast<float>((320 - w) * std::sin(e.sngY * kDegToRad * g.sngWaveFrequency + e.sngPhase) +
+            e.sngX = static_cast<float>((320 - w) * std::sin(e.sngY * kRadiansPerDegree * g.sngWaveFrequency + e.sngPhase) +
                                         320);
             picture.lx = NearestI32(e.sngX - w / 2.0, "enemy x");
             picture.ly = NearestI32(e.sngY - h / 2.0, "enemy y");
@@ -78,7 +76,7 @@ void frmKelvo::DrawEnemies() {
             e.sngShotTime = static_cast<float>(Timer() + (Rnd() - 0.25) * 5 * e.sngShotInterval);
         }
 
-        const double offShip = std::fabs(static_cast<double>(e.sngX) - oPlayer->lx);
+        const double offShip = std::fabs(static_cast<double>(e.sngX) - ship.lx);
         if (offShip < 10) e.sngShotTime = static_cast<float>(e.sngShotTime - 0.2 - offShip / 10 * 0.1);
 
         if (Timer() > e.sngShotInterval + e.sngShotTime && h / 2.0 + e.sngY > 0) {

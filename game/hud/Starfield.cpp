@@ -7,8 +7,7 @@
 namespace kelvo {
 
 void frmKelvo::MoveAndDrawStars() {
-    if (!oEngine->oBackBuffer) throw GameFailure("drawing the stars without a display");
-    Surface& back = *oEngine->oBackBuffer;
+    Surface& back = BackBuffer();
     for (int32_t i = 1; i <= Table1<tStar, 20>::UBound(); ++i) {
         tStar& star = g.Stars(i);
         star.sngY = star.sngSpeed + star.sngY;

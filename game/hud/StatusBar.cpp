@@ -52,9 +52,7 @@ void frmKelvo::DrawBottomStuff() {
 }
 
 void frmKelvo::DrawText() {
-    // Kept between frames so writing the texts allocates nothing.
-    static std::string text;
-    Surface& back = screen::BackBuffer(*oEngine);
+    Surface& back = BackBuffer();
     auto selectStatusFont = [&] {
         back.SetFontTransparency(true);
         oFont.bold = true;
@@ -63,14 +61,14 @@ void frmKelvo::DrawText() {
         SelectFont();
     };
     selectStatusFont();
-    text.clear();
-    numtext::AppendPadded(text, g.lngScore, 10);
-    oEngine->PlotText(text, 558, 462, kWhite);
+    textWork_.clear();
+    numtext::AppendPadded(textWork_, g.lngScore, 10);
+    oEngine->PlotText(textWork_, 558, 462, kWhite);
 
     selectStatusFont();
-    text.clear();
-    numtext::AppendInt(text, oEngine->FPS());
-    oEngine->PlotText(text, 5, 0, kWhite);
+    textWork_.clear();
+    numtext::AppendInt(textWork_, oEngine->FPS());
+    oEngine->PlotText(textWork_, 5, 0, kWhite);
 }
 
 }  // namespace kelvo

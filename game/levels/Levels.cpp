@@ -1,14 +1,13 @@
 // The ten levels: building a formation and moving on when a level is cleared.
 #include <cmath>
 
+#include "game/Motion.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 
 // Levels 4 to 10 draw m uniform over 1 to R; a small m picks a stronger kind.
 int32_t KindRange(int32_t level) {

@@ -2,16 +2,11 @@
 // patterns of the weapons.
 #include <cmath>
 
+#include "game/Motion.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
-
-namespace {
-
-constexpr double kRadiansPerDegree = 0.0174532925199433;
-
-}  // namespace
 
 void frmKelvo::CheckFire() {
     if (!oInput->GetKeyState(dik::SPACE)) return;
@@ -29,8 +24,7 @@ void frmKelvo::CheckFire() {
     g.lngScore = score < 0 ? 0 : score;
     g.intAmmo = Sub16(g.intAmmo, 1, "ammunition");
 
-    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
-    const GeSprite& ship = *oPlayer;
+    const GeSprite& ship = Player();
     // Bullets are not made oSprite: a second holder would keep a finished
     // bullet from being reused by the collection.
     auto launch = [&](double lx, double ly, float speedX, float speedY) {
@@ -55,9 +49,9 @@ void frmKelvo::CheckFire() {
     } else {
         const int16_t n = weapon.intBullets;
         const float a0 = n <= 15 ? static_cast<float>(60 - Mul16(Sub16(n, 3), 60, "spread angle") / 50.0) : 0.0f;
+        const int16_t gaps = Sub16(n, 1);
+        if (gaps == 0) throw GameFailure("division by zero in the spread of a one-bullet weapon");
         for (int16_t k = 1; k <= n; ++k) {
-            const int16_t gaps = Sub16(n, 1);
-            if (gaps == 0) throw GameFailure("division by zero in the spread of a one-bullet weapon");
             const float angle = static_cast<float>(static_cast<double>(k - 1) / gaps * (180 - 2.0 * a0) + a0);
             const double radians = static_cast<double>(angle) * kRadiansPerDegree;
             launch(ship.lWidth / 2.0 + ship.lx - 2, ship.ly - 2.0,

@@ -1,6 +1,5 @@
 // The player's bullets and their hits.
-#include <cmath>
-
+#include "game/Motion.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
@@ -9,9 +8,8 @@ namespace kelvo {
 
 void frmKelvo::DrawPlayerBullets() {
     cPlayerBullets.ForEach([this](GeSprite& b) {
-        b.lx = NearestI32(b.lSpeedX + static_cast<double>(b.lx), "bullet x");
-        b.ly = NearestI32(b.lSpeedY + static_cast<double>(b.ly), "bullet y");
-        if (int64_t{b.lx} + b.lWidth < 0 || b.lx > 640 || b.ly > 480 || int64_t{b.ly} + b.lHeight < 0) return false;
+        MoveBySpeed(b);
+        if (OffScreen(b)) return false;
 
         bool flying = true;
         const int32_t rb = NearestI32(b.lWidth / 2.0);
@@ -26,8 +24,7 @@ void frmKelvo::DrawPlayerBullets() {
             const int32_t re = NearestI32(kind.intWidth / 2.0);
             const int32_t ex = NearestI32(e.sngX, "enemy x");
             const int32_t ey = NearestI32(e.sngY, "enemy y");
-            const double dx = static_cast<double>(ex) - bx, dy = static_cast<double>(ey) - by;
-            if (!(std::sqrt(dy * dy + dx * dx) <= static_cast<double>(rb) + re)) continue;
+            if (!CirclesMeet(ex, ey, re, bx, by, rb)) continue;
 
             if (b.i == 3) {
                 // The laser is not spent: it goes on from the enemy's top edge.

@@ -1,6 +1,7 @@
 // Power-ups and the timed specials.
 #include <cmath>
 
+#include "game/Motion.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
@@ -46,9 +47,7 @@ void frmKelvo::AddRandomPowerUp(int32_t j) {
 }
 
 void frmKelvo::DrawPowerUp() {
-    // The ship comes into being blank at its first use.
-    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
-    const GeSprite& ship = *oPlayer;
+    const GeSprite& ship = Player();
     const int32_t rs = NearestI32((int64_t{ship.lWidth} + ship.lHeight) / 4.0);
     const int32_t sx = NearestI32(ship.lWidth / 2.0 + ship.lx);
     const int32_t sy = NearestI32(ship.lHeight / 2.0 + ship.ly);
@@ -60,8 +59,7 @@ void frmKelvo::DrawPowerUp() {
         // The centre is rounded before the fall, so an odd ly falls 1 pixel
         // once and 2 pixels a frame from then on.
         p.ly = NearestI32(uy - p.lHeight / 2.0, "power-up y");
-        const double dx = static_cast<double>(sx) - ux, dy = static_cast<double>(sy) - uy;
-        if (std::sqrt(dy * dy + dx * dx) <= static_cast<double>(rs) + ru) {
+        if (CirclesMeet(sx, sy, rs, ux, uy, ru)) {
             keep = false;
             switch (p.i) {
                 case 1:
@@ -135,9 +133,7 @@ void frmKelvo::DoSpecial() {
         return;
     }
     if (g.intSpecial == 1) {
-        // The ship comes into being blank at its first use.
-    if (!oPlayer) oPlayer = std::make_shared<GeSprite>();
-        const GeSprite& ship = *oPlayer;
+        const GeSprite& ship = Player();
         GeSprite& bubble = WorkSprite("Shield", 0, 0, 75, 75);
         bubble.lx = NearestI32(ship.lWidth / 2.0 + ship.lx - bubble.lWidth / 2.0 + 0.5, "shield x");
         bubble.ly = NearestI32(ship.lHeight / 2.0 + ship.ly - bubble.lHeight / 2.0 - 0.5, "shield y");

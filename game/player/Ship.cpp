@@ -12,17 +12,10 @@ namespace {
 constexpr int32_t kBandRight = 640, kBandTop = 360, kBandBottom = 460;
 constexpr int32_t kStep = 10;
 
-// The ship comes into being blank at its first use, so every procedure can
-// run before a game has made the real one.
-GeSprite& Ship(std::shared_ptr<GeSprite>& player) {
-    if (!player) player = std::make_shared<GeSprite>();
-    return *player;
-}
-
 }  // namespace
 
 void frmKelvo::CheckKeysDuringGame() {
-    GeSprite& ship = Ship(oPlayer);
+    GeSprite& ship = Player();
     // Each key on its own, with its clamp in between, so opposite keys cancel
     // except next to an edge.
     if (oInput->GetKeyState(dik::LEFT)) {
@@ -56,18 +49,17 @@ void frmKelvo::CheckKeysDuringGame() {
 }
 
 void frmKelvo::DrawMyShipGridLines() {
-    const GeSprite& ship = Ship(oPlayer);
+    const GeSprite& ship = Player();
     const int16_t cx = NearestI16(ship.lWidth / 2.0 + ship.lx, "ship centre x");
     const int16_t cy = NearestI16(ship.lHeight / 2.0 + ship.ly, "ship centre y");
-    if (!oEngine->oBackBuffer) throw GameFailure("drawing the cross-hair without a display");
-    Surface& back = *oEngine->oBackBuffer;
+    Surface& back = BackBuffer();
     back.SetForeColor(Rgb(0, 10, 0));
     back.DrawLine(0, cy, 640, cy);
     back.DrawLine(cx, 0, cx, 480);
 }
 
 void frmKelvo::DrawMyShip() {
-    GeSprite& ship = Ship(oPlayer);
+    GeSprite& ship = Player();
     // 16-bit arithmetic, as the image number is: a wild number fails.
     ship.lOffsetX = Mul16(Sub16(g.intPlayerImage, 1), 60, "ship image offset");
     ship.lWidth = g.intPlayerWidth;

@@ -1,5 +1,6 @@
 // The game-over screen: explosions at random places, four a second from the
 // screen's own first frame, and Return back to the start screen.
+#include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 #include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
@@ -33,14 +34,10 @@ void frmKelvo::DrawGameOver() {
     const int32_t n = g.lngBigExplosionCount;
     const float elapsed = Timer() - sngGameOverStart;
     if (shown && n <= 200 && elapsed > n / 4.0) {
-        g.lngBigExplosionCount = Add32(n, 1, "explosion count");
-        g.BigExplosions.Resize(g.lngBigExplosionCount);
-        tExplosion& e = g.BigExplosions(g.lngBigExplosionCount);
         const float r = Rnd();
-        e.intX = NearestI16(r * 615.0f, "explosion x");
         const float s = Rnd();
-        e.intY = NearestI16(s * 395.0f, "explosion y");
-        e.intFrame = 1;
+        AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, NearestI16(r * 615.0f, "explosion x"),
+                        NearestI16(s * 395.0f, "explosion y"));
         PlayWave(pathBigExplosion_);
     }
 

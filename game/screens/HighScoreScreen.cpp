@@ -1,5 +1,6 @@
 // The high-score screen and the click explosion it shares with the start
 // screen.
+#include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 #include "game/screens/NumberText.h"
 #include "game/screens/ScreenDraw.h"
@@ -7,10 +8,15 @@
 
 namespace kelvo {
 
+namespace {
+
+// The back button's picture (420 to 469); the highlight and the click share it.
+bool OnBackButton(int32_t x, int32_t y) { return x > 220 && x < 420 && y > 420 && y < 470; }
+
+}  // namespace
+
 void frmKelvo::DrawHighScore() {
-    // Kept between frames so writing the table allocates nothing.
-    static std::string number;
-    Surface& back = screen::BackBuffer(*oEngine);
+    Surface& back = BackBuffer();
 
     back.SetFontTransparency(true);
     oFont.bold = true;
@@ -25,15 +31,15 @@ void frmKelvo::DrawHighScore() {
         SelectFont();
         // Equal scores share the rank of the first of them.
         if (i == 1 || row.Score < g.HighScores(i - 1).Score) {
-            number.clear();
-            numtext::AppendInt(number, i);
-            oEngine->PlotText(number, 60, y, screen::kWhite);
+            textWork_.clear();
+            numtext::AppendInt(textWork_, i);
+            oEngine->PlotText(textWork_, 60, y, screen::kWhite);
         }
         oFont.size = 20;
         SelectFont();
-        number.clear();
-        numtext::AppendInt(number, row.Score);
-        oEngine->PlotText(number, 100, y, screen::kWhite);
+        textWork_.clear();
+        numtext::AppendInt(textWork_, row.Score);
+        oEngine->PlotText(textWork_, 100, y, screen::kWhite);
         oEngine->PlotText(row.Name, 300, y, screen::kWhite);
         // Outlined in the white the texts left; the ten frames touch.
         back.SetFillStyle(1);
@@ -42,8 +48,7 @@ void frmKelvo::DrawHighScore() {
 
     oInput->UpdateMouse();
     const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-    const bool over = x >= 221 && x <= 419 && y >= 421 && y <= 469;
-    GeSprite& button = WorkSprite("BackButton", 0, over ? 50 : 0, 200, 50);
+    GeSprite& button = WorkSprite("BackButton", 0, OnBackButton(x, y) ? 50 : 0, 200, 50);
     button.lx = 220;
     button.ly = 420;
     oEngine->DrawSprite(button);
@@ -56,7 +61,7 @@ void frmKelvo::CheckKeysHighScoreScreen() {
     g.sngClickTime = Timer();
     oInput->UpdateMouse();
     const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-    if (x > 220 && x < 420 && y > 420 && y < 470) {
+    if (OnBackButton(x, y)) {
         blnHighScoreScreen = false;
         PlayWave(pathBigExplosion_);
     }
@@ -64,18 +69,14 @@ void frmKelvo::CheckKeysHighScoreScreen() {
 }
 
 void frmKelvo::ClickExplosion(int32_t x, int32_t y) {
-    // At most 20 on these screens: the oldest makes room for the newest.
-    const int32_t n = g.lngBigExplosionCount;
-    if (n == 20) {
+    // At most 20 on these screens: the oldest makes room for the newest,
+    // which then takes the last entry as it stands.
+    if (g.lngBigExplosionCount == 20) {
         for (int32_t i = 2; i <= 20; ++i) g.BigExplosions(i - 1) = g.BigExplosions(i);
-    } else {
-        g.lngBigExplosionCount = Add32(n, 1, "explosion count");
-        g.BigExplosions.Resize(g.lngBigExplosionCount);
+        g.lngBigExplosionCount = 19;
     }
-    tExplosion& e = g.BigExplosions(g.lngBigExplosionCount);
-    e.intX = CheckedCast<int16_t>(int64_t{x} - 16, "explosion x");
-    e.intY = CheckedCast<int16_t>(int64_t{y} - 16, "explosion y");
-    e.intFrame = 1;
+    AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, CheckedCast<int16_t>(int64_t{x} - 16, "explosion x"),
+                    CheckedCast<int16_t>(int64_t{y} - 16, "explosion y"));
     PlayWave(pathBigExplosion_);
 }
 

@@ -80,9 +80,7 @@ void frmKelvo::CheckKeysInputHighScore() {
 }
 
 void frmKelvo::DrawInputHighScore() {
-    // Kept between frames so writing the rank and score allocates nothing.
-    static std::string rankLine;
-    Surface& back = screen::BackBuffer(*oEngine);
+    Surface& back = BackBuffer();
 
     back.SetFontTransparency(true);
     oFont.bold = true;
@@ -94,11 +92,11 @@ void frmKelvo::DrawInputHighScore() {
 
     oFont.size = 40;
     SelectFont();
-    rankLine.clear();
-    numtext::AppendInt(rankLine, RankSearch());
-    rankLine += " -> ";
-    numtext::AppendZeroPadded(rankLine, g.lngScore, 9);
-    oEngine->PlotText(rankLine, 80, 150, kOrange);
+    textWork_.clear();
+    numtext::AppendInt(textWork_, RankSearch());
+    textWork_ += " -> ";
+    numtext::AppendZeroPadded(textWork_, g.lngScore, 9);
+    oEngine->PlotText(textWork_, 80, 150, kOrange);
 
     oFont.size = 24;
     SelectFont();

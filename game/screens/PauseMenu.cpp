@@ -22,13 +22,13 @@ constexpr double kReturnGate = 0.4;
 constexpr int16_t kLineUp[4] = {0, 3, 1, 2};
 constexpr int16_t kLineDown[4] = {0, 2, 3, 1};
 
-// Rounded to three decimal places, halves to even, so repeated steps of 0.1
-// or 0.01 do not drift away from the decimal the player sees.
 // The texts, made once: a paused frame allocates nothing.
-const std::string kTitle1 = "Kelvo", kTitle2 = "Options", kOptions = "Options", kExitGame = "Exit Game",
+const std::string kKelvo = "Kelvo", kOptions = "Options", kExitGame = "Exit Game",
                   kReturnToGame = "Return To Game", kGameDelay = "Game Delay", kMainMenu = "Main Menu",
                   kChangeBy = "Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10";
 
+// Rounded to three decimal places, halves to even, so repeated steps of 0.1
+// or 0.01 do not drift away from the decimal the player sees.
 float RoundTo3(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v) * 1000.0) / 1000.0); }
 
 }  // namespace
@@ -116,9 +116,7 @@ void frmKelvo::CheckKeysPaused() {
 }
 
 void frmKelvo::DrawMenu() {
-    // Kept between frames; only its contents change.
-    static std::string delayLine;
-    Surface& back = screen::BackBuffer(*oEngine);
+    Surface& back = BackBuffer();
 
     back.SetForeColor(Rgb(255, 255, 255));
     back.SetFillStyle(1);
@@ -155,9 +153,9 @@ void frmKelvo::DrawMenu() {
     oFont.face = "Arial";
     SelectFont();
     if (page == 1) {
-        oEngine->PlotText(kTitle1, 240, 51, kYellow);
+        oEngine->PlotText(kKelvo, 240, 51, kYellow);
     } else {
-        oEngine->PlotText(kTitle2, 230, 51, kYellow);
+        oEngine->PlotText(kOptions, 230, 51, kYellow);
     }
 
     back.SetFontTransparency(true);
@@ -179,12 +177,12 @@ void frmKelvo::DrawMenu() {
     }
 
     if (item == 1) {
-        delayLine.clear();
-        delayLine += "Game Delay: ";
-        numtext::AppendShortest(delayLine, g.sngGameDelay);
-        delayLine += " +/- ";
-        numtext::AppendShortest(delayLine, g.sngDelayStep);
-        oEngine->PlotText(delayLine, 62, 160, kCyan);
+        textWork_.clear();
+        textWork_ += "Game Delay: ";
+        numtext::AppendShortest(textWork_, g.sngGameDelay);
+        textWork_ += " +/- ";
+        numtext::AppendShortest(textWork_, g.sngDelayStep);
+        oEngine->PlotText(textWork_, 62, 160, kCyan);
         oFont.size = 10;
         oFont.face = "Verdana";
         SelectFont();

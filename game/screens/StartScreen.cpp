@@ -25,7 +25,7 @@ void frmKelvo::DrawStartScreen() {
     button.ly = 420;
     oEngine->DrawSprite(button);
 
-    screen::BackBuffer(*oEngine).SetFontTransparency(true);
+    BackBuffer().SetFontTransparency(true);
     oFont.bold = true;
     oFont.size = 20;
     oFont.face = "Verdana";
@@ -40,7 +40,7 @@ void frmKelvo::CheckKeysStartScreen() {
             g.sngClickTime = Timer();
             oInput->UpdateMouse();
             const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-            if (x > 220 && x < 420 && y > 400 && y < 450) {
+            if (OnHighScoreButton(x, y)) {
                 blnHighScoreScreen = true;
                 PlayWave(pathBigExplosion_);
             }
