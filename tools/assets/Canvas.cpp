@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Bytes.h"
 #include "DetMath.h"
 
 namespace kelvo::assets {
@@ -211,14 +212,8 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
     const std::uint32_t fileSize = 54 + imageSize;
     std::vector<std::uint8_t> out;
     out.reserve(fileSize);
-    auto u16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
+    auto u16 = [&](std::uint32_t v) { PutLe16(out, v); };
+    auto u32 = [&](std::uint32_t v) { PutLe32(out, v); };
     out.push_back('B');
     out.push_back('M');
     u32(fileSize);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Bytes.h"
 #include "Art.h"
 #include "DetMath.h"
 
@@ -59,14 +60,8 @@ std::vector<std::uint8_t> EncodeWav(const Stereo& s) {
     auto tag = [&](const char* t) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
     };
-    auto u16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
+    auto u16 = [&](std::uint32_t v) { PutLe16(out, v); };
+    auto u32 = [&](std::uint32_t v) { PutLe32(out, v); };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");
