@@ -13,15 +13,15 @@
 
 namespace {
 
+// The status of the game's end, after its one line of why, if any.
+int Ended(const kelvo::GameEnd& end) {
+    if (!end.message.empty()) std::fprintf(stderr, "kelvo: %s\n", end.message.c_str());
+    return end.status;
+}
+
 int RunGame(kelvo::Platform& platform) {
-    try {
-        kelvo::frmKelvo game(platform);
-        game.Run();
-        return 0;
-    } catch (const kelvo::EndProgram& end) {
-        if (!end.Message().empty()) std::fprintf(stderr, "kelvo: %s\n", end.Message().c_str());
-        return end.Status();
-    }
+    kelvo::frmKelvo game(platform);
+    return Ended(kelvo::RunToEnd(game));
 }
 
 }  // namespace
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
         }
         return RunGame(sdl.Get());
     } catch (const kelvo::EndProgram& end) {
-        if (!end.Message().empty()) std::fprintf(stderr, "kelvo: %s\n", end.Message().c_str());
-        return end.Status();
+        return Ended({end.Status(), end.Message()});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelvo: %s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -35,8 +36,12 @@ int main(int argc, char** argv) {
     // The table is rewritten after every name entry: play in a copy.
     char folder[] = "/tmp/kelvo-soak-XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    const std::string copy = std::string("cp ") + assets + "/* " + folder;
-    if (std::system(copy.c_str()) != 0) return 1;
+    std::error_code ec;
+    std::filesystem::copy(assets, folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "kelvo_soak: cannot copy %s: %s\n", assets.c_str(), ec.message().c_str());
+        return 1;
+    }
 
     headless::HeadlessPlatform hp(folder);
     hp.audio.requireFiles = false;
@@ -108,6 +113,6 @@ int main(int argc, char** argv) {
         hours, static_cast<long long>(games), static_cast<long long>(names), static_cast<long long>(maxLevel), wall);
     std::printf("soak_heap_kb_1min=%ld soak_heap_kb_1h=%ld\n", heapMinute, HeapInUseKb());
     std::printf("soak_peak_rss_kb_1min=%ld soak_peak_rss_kb_1h=%ld\n", rssMinute, PeakRssKb());
-    std::system((std::string("rm -rf ") + folder).c_str());
+    std::filesystem::remove_all(folder, ec);
     return 0;
 }
