@@ -62,7 +62,6 @@ void HeadlessKeyboard::ReadState(KeySnapshot& out) {
 
 bool HeadlessMouse::Acquire() {
     acquired = !failAcquire;
-    taken = acquired && focused;
     ++acquisitions;
     return acquired;
 }
@@ -70,14 +69,13 @@ bool HeadlessMouse::Acquire() {
 void HeadlessMouse::FocusChanged(bool inFront) {
     focused = inFront;
     if (!acquired) return;
-    taken = inFront;
     if (inFront) ++acquisitions;
     pendingX = pendingY = 0;
     pressedSinceQuery[0] = pressedSinceQuery[1] = false;
 }
 
 void HeadlessMouse::Move(int32_t dx, int32_t dy) {
-    if (acquired && !taken) return;  // other programs' motion
+    if (Away()) return;  // other programs' motion
     pendingX += dx;
     pendingY += dy;
 }
@@ -85,7 +83,7 @@ void HeadlessMouse::Move(int32_t dx, int32_t dy) {
 MouseState HeadlessMouse::ReadState() {
     if (!acquired) throw GameFailure("mouse read failed: the mouse is not acquired");
     MouseState s;
-    if (!taken) return s;
+    if (!Taken()) return s;
     s.dx = pendingX;
     s.dy = pendingY;
     pendingX = pendingY = 0;
@@ -96,7 +94,7 @@ MouseState HeadlessMouse::ReadState() {
 
 bool HeadlessMouse::AsyncButton(MouseButton b) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (acquired && !taken) return false;
+    if (Away()) return false;
     const bool answer = down[i] || pressedSinceQuery[i];
     pressedSinceQuery[i] = false;
     return answer;
@@ -104,7 +102,7 @@ bool HeadlessMouse::AsyncButton(MouseButton b) {
 
 void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (isDown && !down[i] && !(acquired && !taken)) pressedSinceQuery[i] = true;
+    if (isDown && !down[i] && !Away()) pressedSinceQuery[i] = true;
     down[i] = isDown;
 }
 

@@ -88,7 +88,7 @@ public:
     bool Acquire() override;
     MouseState ReadState() override;
     bool AsyncButton(MouseButton b) override;
-    void Unacquire() override { acquired = taken = false; }
+    void Unacquire() override { acquired = false; }
 
     void Move(int32_t dx, int32_t dy);
     void SetButton(MouseButton b, bool down);
@@ -101,7 +101,10 @@ public:
     bool failAcquire = false;
     bool acquired = false;
     bool focused = true;
-    bool taken = false;         // acquired and the window in front
+    // Held by the game: acquired and the window in front.
+    bool Taken() const { return acquired && focused; }
+    // Acquired, but the window is away: other programs have the mouse.
+    bool Away() const { return acquired && !focused; }
     int64_t acquisitions = 0;   // including every taking again on return
 };
 

@@ -50,7 +50,7 @@ TEST(Focus, TheLoopGoesOnWhileAwayAndTakesTheMouseAgain) {
         hp.display.Script(WindowEvent::FocusLost);
     };
     game.after[3] = [&] {
-        takenAway = hp.mouse.taken;
+        takenAway = hp.mouse.Taken();
         framesAway = hp.display.frames;
         // Movement and clicks while away belong to other programs.
         hp.mouse.Move(100, 100);
@@ -64,7 +64,7 @@ TEST(Focus, TheLoopGoesOnWhileAwayAndTakesTheMouseAgain) {
         hp.display.Script(WindowEvent::FocusGained);
     };
     game.after[7] = [&] {
-        EXPECT_TRUE(hp.mouse.taken);
+        EXPECT_TRUE(hp.mouse.Taken());
         EXPECT_EQ(hp.mouse.acquisitions, takenBefore + 1) << "the mouse was not taken again";
         hp.mouse.Move(3, 0);
     };
@@ -132,12 +132,12 @@ TEST(Focus, AMouseAcquiredWhileAwayIsTakenOnReturn) {
     hp.display.Script(WindowEvent::FocusLost);
     hp.display.PumpEvents();
     ASSERT_TRUE(hp.mouse.Acquire());
-    EXPECT_FALSE(hp.mouse.taken);
+    EXPECT_FALSE(hp.mouse.Taken());
     hp.mouse.Move(9, 9);
     EXPECT_EQ(hp.mouse.ReadState().dx, 0);
     hp.display.Script(WindowEvent::FocusGained);
     hp.display.PumpEvents();
-    EXPECT_TRUE(hp.mouse.taken);
+    EXPECT_TRUE(hp.mouse.Taken());
     hp.mouse.Unacquire();
     EXPECT_THROW(hp.mouse.ReadState(), GameFailure) << "an unacquired mouse still fails";
 }
