@@ -4,13 +4,27 @@
 # as arguments (the fuzzer needs clang and its runtime).
 set -e
 PACKAGES="cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fontconfig
-fonts-dejavu-core fonts-liberation2 googletest libgtest-dev xvfb xdotool x11-utils imagemagick $*"
+fonts-dejavu-core fonts-liberation2 googletest libgtest-dev xvfb xdotool x11-utils imagemagick util-linux $*"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null || { [ -t 0 ] && command -v sudo >/dev/null 2>&1; }; then
+  # sudo without a password, or one that can ask for it at this terminal.
+  SUDO="sudo"
+else
+  echo "install-deps: these Debian packages are missing:$missing" >&2
+  echo "install-deps: they cannot be installed from here (not root, and no sudo that works without a terminal)." >&2
+  echo "install-deps: run this as root, then try again:" >&2
+  echo "  apt-get update && apt-get install -y$missing" >&2
+  exit 1
+fi
+# Another apt run (an update in the background, a second build) holds the
+# lock for a while; wait for it instead of failing.
+APT="apt-get -o DPkg::Lock::Timeout=600"
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+$SUDO $APT update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO $APT install -y -qq $missing

@@ -8,14 +8,14 @@
 set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo convert import; do
+for tool in Xvfb xdotool xwininfo convert import setsid; do
   command -v $tool >/dev/null || { echo "desktop e2e: $tool is missing (make test installs it)"; exit 1; }
 done
 
 WORK=$(mktemp -d)
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-fail() { echo "desktop e2e FAILED: $*"; exit 1; }
+fail() { echo "desktop e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"; exit 1; }
 
 # --- the command line, no display needed ---
 out=$("$KELVO" --help 2>"$WORK/err"); status=$?
@@ -47,133 +47,128 @@ grep -q '^Icon=kelvo$' "$SRC/dist/kelvo.desktop" && [ -s "$SRC/dist/kelvo.png" ]
 echo "desktop e2e: the command line, the manual page and the desktop entry passed"
 
 # --- the desktop ---
-X11_BASE_DISPLAY=500 . "$SRC/tests/e2e/x11.sh"
+. "$SRC/tests/e2e/x11.sh"
 
 mkdir -p "$WORK/game"
 cp "$KELVO" "$WORK/game/kelvo"
 cp "$SRC"/assets/* "$WORK/game/"
 
 geometry() { xwininfo -root -tree | grep '"Kelvo"' | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1; }
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+size_is() { local g; g=$(geometry); [ "${g%%+*}" = "$1" ]; }
 # Return held as long as a player would: the game must not take it for its
 # own Return, which pauses.
 alt_enter() { xdotool keydown Alt_L; xdotool keydown Return; sleep 0.4; xdotool keyup Return; xdotool keyup Alt_L; }
-shot() { sleep 0.5; import -window root "$SHOTS/$1.png"; }
-# Mean brightness (0..1) of a rectangle of the screen: x y w h.
-mean() { convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:; }
-# Yellow pixels (strong red and green, little blue) in a rectangle.
-yellow() { convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx 'r>0.8 && g>0.8 && b<0.3' -format '%[fx:mean*w*h]' info:; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-expect_bright() { above "$(mean "$1" $2 $3 $4 $5)" "$6" || fail "$1: nothing at ($2, $3) ${4}x$5 ($7)"; }
-expect_dark() { above "$6" "$(mean "$1" $2 $3 $4 $5)" || fail "$1: ($2, $3) ${4}x$5 is not dark ($7)"; }
 # Where a pointer warp to (5, 5) ends: inside the window while the game holds
 # the mouse, at (5, 5) once it has given it back.
-pointer_after_warp() { xdotool mousemove 5 5; sleep 0.2; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
-# Yes at the question. Without a window manager the box gets keys only while
-# the pointer is over it.
-answer_question() {
-  dialog=$(wait_window ' [0-9]+x[0-9]+\+') || fail "the question did not appear"
-  eval "$(xwininfo -id $dialog | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
-    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2)); sleep 0.2
-  xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
+pointer_after_warp() { xdotool mousemove 5 5; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
+pointer_held() { local px py; read px py <<<"$(pointer_after_warp)"; [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; }
+pointer_free() { [ "$(pointer_after_warp)" = "5 5" ]; }
+unmapped() { xwininfo -id $game 2>/dev/null | grep -q IsUnMapped; }
+
+# Full screen shows the picture at 1.6 times: the start line at 160..864 x
+# 320..360, the status bar at 736..767.
+fullscreen_start() { bright_at $1 160 320 704 40 0.05 "the line Right Click to Begin the game"; }
+fullscreen_pointer() { bright_at $1 0 0 37 67 0.05 "the pointer at the top-left corner"; }
+fullscreen_play() {
+  bright_at $1 0 740 1024 26 0.15 "the status bar across the screen" && bright_at $1 470 685 80 45 0.1 "the ship"
 }
-alive() { kill -0 $GAME 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
+windowed_play() {
+  bright_at $1 $wx $((wy + 462)) 640 16 0.15 "the status bar at the window's bottom, 1:1" &&
+  bright_at $1 $((wx + 296)) $((wy + 428)) 48 30 0.1 "the ship in the window" &&
+  no_yellow_at $1 $((wx + 240)) $((wy + 51)) 160 50 20 "Alt+Enter paused the game"
+}
+# 533 x 400 in the middle of 800 x 400: bars of 133 left and right.
+resized() {
+  dark_at $1 $((wx + 2)) $((wy + 2)) 125 396 0.01 "the left bar" &&
+  dark_at $1 $((wx + 673)) $((wy + 2)) 125 396 0.01 "the right bar" &&
+  bright_at $1 $((wx + 134)) $((wy + 386)) 532 12 0.15 "the status bar, scaled to 533 x 400"
+}
+back() { bright_at $1 $wx $((wy + 462)) 640 16 0.15 "the picture is back after the window was away"; }
+fullscreen_again() {
+  bright_at $1 0 740 1024 26 0.15 "the status bar across the screen again" &&
+  no_yellow_at $1 384 82 256 80 20 "the game is paused"
+}
+# The window at 1000 x 700 shows the picture once, not 1.46 times: 640 x 480
+# at (180, 110) in the window.
+integer_start() { bright_at $1 $((wx + 180 + 100)) $((wy + 110 + 200)) 440 25 0.05 "the start line at 1:1"; }
+integer_pointer() { bright_at $1 $((wx + 180)) $((wy + 110)) 23 42 0.05 "the pointer at the picture's corner"; }
+integer_play() {
+  bright_at $1 $((wx + 180)) $((wy + 110 + 462)) 640 16 0.15 "the status bar at 1:1" &&
+  dark_at $1 $((wx + 2)) $((wy + 2)) 170 690 0.01 "the left bar" &&
+  dark_at $1 $((wx + 180)) $((wy + 595)) 640 100 0.01 "the bar below"
+}
+escape_ends() {
+  xdotool keydown Escape; wait_exit; xdotool keyup Escape
+  [ "$status" != timeout ] || fail "Escape did not end $1"
+  [ "$status" = 0 ] || fail "Escape ended $1 with status $status"
+}
 
-(cd "$WORK/game" && exec ./kelvo 2>"$WORK/stderr") &
-GAME=$!
-
+start_game "$WORK/game" ./kelvo
 answer_question
-
-game=$(wait_window ' 1024x768\+0\+0') || fail "the full-screen window did not appear"
-# The renderer may make the window again with another visual; take the id
-# once it has settled.
-sleep 0.5; game=$(wait_window ' 1024x768\+0\+0') || fail "the full-screen window went away"
-xdotool windowfocus $game 2>/dev/null
-sleep 0.5
+game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window did not appear"
+screen 1-start fullscreen_start
+# The renderer may have made the window again with another visual: the id of
+# the window that shows the picture.
+game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window went away"
+pointer_to_corner fullscreen_pointer
 xdotool click 3  # right click: play
-shot 1-fullscreen
-# Full screen shows the picture at 1.6 times: the status bar is at 736..767.
-expect_bright 1-fullscreen 0 740 1024 26 0.15 "the status bar across the screen"
-expect_bright 1-fullscreen 470 685 80 45 0.1 "the ship"
+screen 1-fullscreen fullscreen_play
 
 # --- Alt+Enter: a 640 x 480 window, the game not paused ---
 alt_enter
-for i in $(seq 30); do [ "$(geometry)" != "1024x768+0+0" ] && break; sleep 0.1; done
-g=$(geometry)
-[ "${g%%+*}" = "640x480" ] || fail "Alt+Enter left the window at $g, not 640 x 480"
-wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
+wait_for "a 640 x 480 window after Alt+Enter" size_is 640x480
+g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
 xdotool windowfocus $game 2>/dev/null
-shot 2-windowed
-expect_bright 2-windowed $wx $((wy + 462)) 640 16 0.15 "the status bar at the window's bottom, 1:1"
-expect_bright 2-windowed $((wx + 296)) $((wy + 428)) 48 30 0.1 "the ship in the window"
-[ "$(yellow 2-windowed $((wx + 240)) $((wy + 51)) 160 50)" -lt 20 ] || fail "2-windowed: Alt+Enter paused the game"
-read px py <<<"$(pointer_after_warp)"
-{ [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; } || fail "the game does not hold the mouse in front (pointer at $px, $py)"
+screen 2-windowed windowed_play
+wait_for "the game holding the mouse in front" pointer_held
 
 # --- the window resized: the picture keeps 4:3, centred on black ---
-xdotool windowsize $game 800 400; sleep 0.5
-shot 3-resized
-# 533 x 400 in the middle of 800 x 400: bars of 133 left and right.
-expect_dark 3-resized $((wx + 2)) $((wy + 2)) 125 396 0.01 "the left bar"
-expect_dark 3-resized $((wx + 673)) $((wy + 2)) 125 396 0.01 "the right bar"
-expect_bright 3-resized $((wx + 134)) $((wy + 386)) 532 12 0.15 "the status bar, scaled to 533 x 400"
-xdotool windowsize $game 640 480; sleep 0.3
+xdotool windowsize $game 800 400
+wait_for "the window at 800 x 400" size_is 800x400
+screen 3-resized resized
+xdotool windowsize $game 640 480
+wait_for "the window at 640 x 480 again" size_is 640x480
 
 # --- switching away: the mouse is given back, and taken again on return ---
-xdotool windowfocus $(xwininfo -root | awk '/Window id:/ {print $4}') 2>/dev/null; sleep 0.6
-read px py <<<"$(pointer_after_warp)"
-[ "$px $py" = "5 5" ] || fail "the mouse was not given back while away (pointer at $px, $py)"
+xdotool windowfocus $(xwininfo -root | awk '/Window id:/ {print $4}') 2>/dev/null
+wait_for "the mouse given back while away" pointer_free
 alive
 # Unmapped, as a minimised window is, then shown again.
-xdotool windowunmap $game; sleep 0.5; alive
-xdotool windowmap $game; sleep 0.3
-xdotool windowfocus $game 2>/dev/null; sleep 0.6
-read px py <<<"$(pointer_after_warp)"
-{ [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; } || fail "the mouse was not taken again on return (pointer at $px, $py)"
-shot 4-back
-expect_bright 4-back $wx $((wy + 462)) 640 16 0.15 "the picture is back after the window was away"
+xdotool windowunmap $game
+wait_for "the window unmapped" unmapped
+alive
+xdotool windowmap $game
+wait_for "the window shown again" viewable $game
+xdotool windowfocus $game 2>/dev/null
+wait_for "the mouse taken again on return" pointer_held
+screen 4-back back
 alive
 
 # --- Alt+Enter again: full screen ---
 alt_enter
-for i in $(seq 30); do [ "$(geometry)" = "1024x768+0+0" ] && break; sleep 0.1; done
-[ "$(geometry)" = "1024x768+0+0" ] || fail "the second Alt+Enter left the window at $(geometry)"
+wait_for "full screen after the second Alt+Enter" geometry_is 1024x768+0+0
 xdotool windowfocus $game 2>/dev/null
-shot 5-fullscreen-again
-expect_bright 5-fullscreen-again 0 740 1024 26 0.15 "the status bar across the screen again"
-[ "$(yellow 5-fullscreen-again 384 82 256 80)" -lt 20 ] || fail "5-fullscreen-again: the game is paused"
-
-xdotool keydown Escape
-for i in $(seq 100); do kill -0 $GAME 2>/dev/null || break; sleep 0.1; done
-xdotool keyup Escape
-if kill -0 $GAME 2>/dev/null; then fail "Escape did not end the game"; fi
-wait $GAME; status=$?
-GAME=
-[ $status = 0 ] || fail "Escape ended with status $status: $(cat "$WORK/stderr")"
+screen 5-fullscreen-again fullscreen_again
+escape_ends "the game"
 echo "desktop e2e: Alt+Enter, resizing, focus and the end passed"
 
 # --- --windowed --integer-scale: a 640 x 480 window, whole multiples only ---
-(cd "$WORK/game" && exec ./kelvo --windowed --integer-scale 2>"$WORK/stderr") &
-GAME=$!
+start_game "$WORK/game" ./kelvo --windowed --integer-scale
 answer_question
-game=$(wait_window ' 640x480\+') || fail "--windowed did not open a 640 x 480 window: $(geometry)"
-sleep 0.5; game=$(wait_window ' 640x480\+') || fail "the window went away"
-xdotool windowfocus $game 2>/dev/null
-xdotool windowmove $game 0 0; xdotool windowsize $game 1000 700; sleep 0.3
+game=$(wait_window ' 640x480\+' "a 640 x 480 window") || fail "--windowed did not open a 640 x 480 window: $(geometry)"
 g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
-[ "${g%%+*}" = "1000x700" ] || fail "the window could not be resized: $g"
+windowed_start() { bright_at $1 $((wx + 100)) $((wy + 200)) 440 25 0.05 "the start line in the window"; }
+screen 6-windowed-start windowed_start
+game=$(wait_window ' 640x480\+' "the window") || fail "the window went away"
+xdotool windowfocus $game 2>/dev/null
+xdotool windowmove $game 0 0; xdotool windowsize $game 1000 700
+wait_for "the window at 1000 x 700" geometry_is 1000x700+0+0
+wx=0; wy=0
+screen 6-integer-start integer_start
+pointer_to_corner integer_pointer
 xdotool click 3
-shot 6-integer-scale
-# Not 1.46 times but once: 640 x 480 at (180, 110) in the window.
-expect_bright 6-integer-scale $((wx + 180)) $((wy + 110 + 462)) 640 16 0.15 "the status bar at 1:1"
-expect_dark 6-integer-scale $((wx + 2)) $((wy + 2)) 170 690 0.01 "the left bar"
-expect_dark 6-integer-scale $((wx + 180)) $((wy + 595)) 640 100 0.01 "the bar below"
-xdotool keydown Escape
-for i in $(seq 100); do kill -0 $GAME 2>/dev/null || break; sleep 0.1; done
-xdotool keyup Escape
-if kill -0 $GAME 2>/dev/null; then fail "Escape did not end the windowed game"; fi
-wait $GAME; status=$?
-GAME=
-[ $status = 0 ] || fail "Escape ended the windowed game with status $status: $(cat "$WORK/stderr")"
+screen 6-integer-scale integer_play
+escape_ends "the windowed game"
 echo "desktop e2e: --windowed --integer-scale passed"
 exit 0

@@ -1,22 +1,141 @@
 # Shared by the scripts that drive the real program under Xvfb; sourced,
-# after WORK is set. Starts a private X server and gives the helpers that
-# find the game's windows and press keys on it.
+# after WORK is set and fail() is defined. Starts a private X server and gives
+# the helpers that start the game, wait for what a step expects, find the
+# game's windows, press keys and read screenshots.
+#
+# Nothing here waits a fixed time for the program: every wait polls for what
+# it expects until E2E_DEADLINE seconds have passed, then fails saying what
+# never came. A slow or busy machine only makes the run longer.
 
-DISP=:$((${X11_BASE_DISPLAY:-90} + RANDOM % 400))
-Xvfb $DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+E2E_DEADLINE=${E2E_DEADLINE:-10}
+
+now_ms() { date +%s%3N; }
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT
+# once the deadline has passed.
+wait_for() {
+  local what=$1; shift
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 ))
+  until "$@"; do
+    [ "$(now_ms)" -lt $deadline ] || fail "$what never came (waited ${E2E_DEADLINE} s)"
+    sleep 0.05
+  done
+}
+
+# The server picks a free display itself and writes its number when it is
+# ready for clients, so the game can never land on another X server.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB=$!
-cleanup() { kill $XVFB 2>/dev/null; [ -n "${GAME:-}" ] && kill -9 $GAME 2>/dev/null; rm -rf "$WORK"; }
+GAME=
+cleanup() {
+  # The game runs in a process group of its own, with the process that shows
+  # its message boxes; both go, and nothing else.
+  if [ -n "$GAME" ]; then
+    kill -TERM -- -$GAME 2>/dev/null
+    for i in $(seq 20); do kill -0 -- -$GAME 2>/dev/null || break; sleep 0.05; done
+    kill -KILL -- -$GAME 2>/dev/null
+  fi
+  kill $XVFB 2>/dev/null; wait $XVFB 2>/dev/null
+  rm -rf "$WORK"
+}
 trap cleanup EXIT
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
-for i in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'exit 1' INT TERM HUP
+x_ready() { [ -s "$WORK/display" ] && xwininfo -display ":$(head -1 "$WORK/display")" -root >/dev/null 2>&1; }
+wait_for "the X server" x_ready
+export DISPLAY=":$(head -1 "$WORK/display")" SDL_AUDIODRIVER=dummy
+
+# start_game FOLDER ARGUMENTS...: the game, started in FOLDER with its
+# standard error in $WORK/stderr, as the leader of a process group of its own.
+start_game() {
+  local folder=$1; shift
+  (cd "$folder" && exec setsid "$@" 2>"$WORK/stderr") &
+  GAME=$!
+}
+# wait_exit: waits for the game to end; sets status ("timeout" when it did not).
+game_gone() { ! kill -0 $GAME 2>/dev/null; }
+wait_exit() {
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 ))
+  until game_gone; do
+    if [ "$(now_ms)" -ge $deadline ]; then status=timeout; return; fi
+    sleep 0.05
+  done
+  wait $GAME; status=$?
+  kill -KILL -- -$GAME 2>/dev/null  # a message box left behind
+  GAME=
+}
+alive() { kill -0 $GAME 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
 
 window() {  # id of the top-level window named Kelvo whose geometry matches $1
   xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}' | head -1
 }
+# wait_window PATTERN WHAT: prints the window's id once it is there.
 wait_window() {
-  for i in $(seq 100); do id=$(window "$1"); [ -n "$id" ] && { echo $id; return 0; }; sleep 0.1; done
-  return 1
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) id
+  until id=$(window "$1"); [ -n "$id" ]; do
+    [ "$(now_ms)" -lt $deadline ] || { echo "$2 never came (waited ${E2E_DEADLINE} s)" >&2; return 1; }
+    sleep 0.05
+  done
+  echo $id
 }
-# A key held for a few frames (or $2 seconds): a press and release between
-# two keyboard snapshots is never seen.
-press() { xdotool keydown $1; sleep ${2:-0.05}; xdotool keyup $1; }
+
+# A key held for a few frames: a press and release between two keyboard
+# snapshots is never seen, and the menus repeat a held key after 0.1 s.
+press() { xdotool keydown $1; sleep 0.07; xdotool keyup $1; }
+
+# screen NAME CHECK: takes screenshots into $SHOTS/NAME.png until the function
+# CHECK succeeds; CHECK sets WHY to what it missed, which the failure names.
+screen() {
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 ))
+  WHY="nothing checked"
+  while :; do
+    import -window root "$SHOTS/$1.png" 2>/dev/null && "$2" "$1" && return 0
+    [ "$(now_ms)" -lt $deadline ] || fail "$1: $WHY (waited ${E2E_DEADLINE} s for the picture)"
+    sleep 0.05
+  done
+}
+
+# Mean brightness (0..1) and number of yellow pixels (strong red and green,
+# blue below $6, 0.3 unless given) of a rectangle of a screenshot, in screen
+# pixels: x y w h.
+region_mean() {
+  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
+}
+region_yellow() {
+  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# Checks for screen(), in screen pixels: NAME x y w h LIMIT WHAT; each sets WHY
+# when it misses, naming the rectangle as AT does when the caller sets it.
+at() { echo "${AT:-($2, $3) ${4}x$5}"; }
+bright_at() { above "$(region_mean $1 $2 $3 $4 $5)" "$6" || { WHY="nothing at $(at "$@") ($7)"; return 1; }; }
+dark_at() { above "$6" "$(region_mean $1 $2 $3 $4 $5)" || { WHY="$(at "$@") is not dark ($7)"; return 1; }; }
+yellow_at() { above "$(region_yellow $1 $2 $3 $4 $5 ${8:-})" "$6" || { WHY="no yellow at $(at "$@") ($7)"; return 1; }; }
+no_yellow_at() { above "$6" "$(region_yellow $1 $2 $3 $4 $5)" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# Yes at the question: Return once the box is on the screen, then waits for
+# the box to go. Without a window manager the box gets keys only while the
+# pointer is over it.
+answer_question() {
+  dialog=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
+  wait_for "the question box on the screen" viewable $dialog
+  import -window root "$SHOTS/0-question.png"
+  eval "$(xwininfo -id $dialog | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
+    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
+  [ "${dw}x$dh" != "1024x768" ] || fail "the question box is full screen"
+  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2))
+  xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
+  wait_for "the question going away after Return" eval '! viewable $dialog'
+}
+
+# pointer_to_corner CHECK: moves the game's pointer to the top-left corner of
+# the picture, where CHECK sees it drawn. Motion that arrives before the game
+# holds the mouse is not the game's, so the move is repeated until it is seen.
+pointer_to_corner() {
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 ))
+  until xdotool mousemove_relative -- -1000 -1000; import -window root "$SHOTS/pointer.png" 2>/dev/null &&
+        "$1" pointer; do
+    [ "$(now_ms)" -lt $deadline ] || fail "the pointer never reached the top-left corner: $WHY"
+    sleep 0.05
+  done
+}
