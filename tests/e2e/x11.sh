@@ -78,9 +78,9 @@ wait_window() {
   echo $id
 }
 
-# A key held for a few frames: a press and release between two keyboard
-# snapshots is never seen, and the menus repeat a held key after 0.1 s.
-press() { xdotool keydown $1; sleep 0.07; xdotool keyup $1; }
+# A key held for a few frames (or $2 seconds): a press and release between two
+# keyboard snapshots is never seen, and the menus repeat a held key after 0.1 s.
+press() { xdotool keydown $1; sleep ${2:-0.07}; xdotool keyup $1; }
 
 # screen NAME CHECK: takes screenshots into $SHOTS/NAME.png until the function
 # CHECK succeeds; CHECK sets WHY to what it missed, which the failure names.
