@@ -15,7 +15,8 @@ done
 WORK=$(mktemp -d)
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-fail() { echo "desktop e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"; exit 1; }
+fail() { echo "desktop e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
+  [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"; exit 1; }
 
 # --- the command line, no display needed ---
 out=$("$KELVO" --help 2>"$WORK/err"); status=$?

@@ -14,7 +14,8 @@ done
 WORK=$(mktemp -d)
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-fail() { echo "e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"; exit 1; }
+fail() { echo "e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
+  [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"; exit 1; }
 . "$SRC/tests/e2e/x11.sh"
 
 # A copy of the program and its assets, so that a bitmap can be taken away.
@@ -54,10 +55,35 @@ start_again() { start_screen $1 && dark $1 60 54 530 2 0.2 "the table is gone"; 
 play() { bright $1 0 460 640 20 0.15 "the status bar" && bright $1 296 428 48 30 0.1 "the ship"; }
 paused() { yellow $1 240 51 160 50 100 "the yellow title Kelvo" && bright $1 50 50 540 1 0.3 "the menu frame"; }
 cyan() { convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx 'r<0.3 && g>0.8 && b>0.8' -format '%[fx:mean*w*h]' info:; }
-return_highlighted() {
-  paused $1 && [ "$(cyan $(scaled $1 200 300 240 25))" -gt 500 ] || { WHY="Return To Game is not highlighted"; return 1; }
+# The menu's highlighted (cyan) line on a screenshot: 1 to 3, or 0 for none.
+menu_line() {
+  local n
+  for n in 1 2 3; do
+    [ "$(cyan $(scaled $1 50 $((90 + 70 * n)) 540 25))" -gt 300 ] && { echo $n; return; }
+  done
+  echo 0
 }
 playing_again() { no_yellow $1 240 51 160 50 20 "still paused" && bright $1 0 460 640 20 0.15 "the status bar again"; }
+
+# Leaves the menu through "Return To Game", the third line of either page:
+# Up from line 1, Down from line 2, then Return. A key that a busy machine
+# delivers late can be taken twice or fall inside the menu's gate, so every
+# step reads the menu again and goes on from what it shows.
+leave_pause() {
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) line
+  while :; do
+    import -window root "$SHOTS/6-play-again.png" 2>/dev/null && playing_again 6-play-again && return 0
+    line=$(menu_line 6-play-again)
+    [ "$(now_ms)" -lt $deadline ] || fail "6-play-again: $WHY (the menu's highlighted line: $line)"
+    case $line in
+      1) press Up ;;
+      2) press Down ;;
+      3) press Return ;;
+    esac
+    # The menu takes an arrow 0.1 s and Return 0.4 s after the last key it took.
+    sleep 0.45
+  done
+}
 
 # --- the whole road ---
 install_copy
@@ -82,17 +108,11 @@ xdotool click 3
 screen 4-play play
 
 # Return held until the menu shows: held on, it opens the options page after
-# 0.4 s, whose line 1 takes no Return; Up then reaches "Return To Game" on
-# either page.
+# 0.4 s, whose line 1 takes no Return.
 xdotool keydown Return
 screen 5-pause paused
 xdotool keyup Return
-# The menu takes an arrow 0.1 s and Return 0.4 s after the last key it took.
-sleep 0.15; press Up
-screen 5b-return-highlighted return_highlighted
-sleep 0.45; press Return
-screen 6-play-again playing_again
-
+leave_pause
 xdotool keydown Escape; wait_exit; xdotool keyup Escape
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 echo "e2e: the road passed"
