@@ -44,6 +44,15 @@ void FillWeapons(Table1<tWeapon, 10>& weapons) {
 }  // namespace
 
 void frmKelvo::InitGameVals() {
+    // Nothing of the last game goes on into this one: its score would add up
+    // in the table, a level cleared just before its end would skip level 1,
+    // and its shots would still be flying.
+    g.lngScore = 0;
+    blnLevelCleared = false;
+    cPlayerBullets.Clear();
+    cEnemyBullets.Clear();
+    cPowerUps.Clear();
+
     FillEnemyKinds(g.EnemyKinds);
 
     // The old entries stay in the lists; only the counts say what is drawn.

@@ -1,5 +1,6 @@
-// A new game: the start values, the order of the random draws, what a new
-// game leaves alone, and a second game after the first.
+// A new game: the start values, the order of the random draws, nothing left
+// of the last game, what a new game leaves alone, and a second game after the
+// first.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -151,10 +152,28 @@ TEST_F(InitGameValsTest, TheFirstLevelDrawsBeforeTheStars) {
     EXPECT_FLOAT_EQ(g.Stars(20).sngSpeed, 1.4999f);
 }
 
-TEST_F(InitGameValsTest, ANewGameLeavesTheCarriedStateAlone) {
-    g.lngScore = 12345;
+TEST_F(InitGameValsTest, ANewGameStartsFreshOfTheLastOne) {
+    // What the last game left: its score, a level cleared just before its
+    // end, and shots and a power-up still flying.
+    g.lngScore = 363580;
     game.blnLevelCleared = true;
     game.lngNextLevelTime = 104;
+    game.cPlayerBullets.Add(game.cPlayerBullets.Spawn());
+    game.cPlayerBullets.Add(game.cPlayerBullets.Spawn());
+    game.cEnemyBullets.Add(game.cEnemyBullets.Spawn());
+    game.cPowerUps.Add(game.cPowerUps.Spawn());
+
+    game.InitGameVals();
+
+    EXPECT_EQ(g.lngScore, 0);
+    EXPECT_FALSE(game.blnLevelCleared);
+    EXPECT_EQ(g.lngCurrentLevel, 1);
+    EXPECT_EQ(game.cPlayerBullets.Count(), 0);
+    EXPECT_EQ(game.cEnemyBullets.Count(), 0);
+    EXPECT_EQ(game.cPowerUps.Count(), 0);
+}
+
+TEST_F(InitGameValsTest, ANewGameLeavesTheScreensAndTheNameAlone) {
     game.blnGameOver = true;
     game.blnPaused = true;
     g.intMenuPage = 2;
@@ -162,15 +181,9 @@ TEST_F(InitGameValsTest, ANewGameLeavesTheCarriedStateAlone) {
     g.sngPauseStart = 7;
     g.strPlayerName = "ABC";
     g.sngClickTime = 9;
-    game.cPlayerBullets.Add(game.cPlayerBullets.Spawn());
-    game.cEnemyBullets.Add(game.cEnemyBullets.Spawn());
-    game.cPowerUps.Add(game.cPowerUps.Spawn());
 
     game.InitGameVals();
 
-    EXPECT_EQ(g.lngScore, 12345);
-    EXPECT_TRUE(game.blnLevelCleared);
-    EXPECT_EQ(game.lngNextLevelTime, 104);
     EXPECT_TRUE(game.blnGameOver);
     EXPECT_TRUE(game.blnPaused);
     EXPECT_EQ(g.intMenuPage, 2);
@@ -178,30 +191,23 @@ TEST_F(InitGameValsTest, ANewGameLeavesTheCarriedStateAlone) {
     EXPECT_EQ(g.sngPauseStart, 7);
     EXPECT_EQ(g.strPlayerName, "ABC");
     EXPECT_EQ(g.sngClickTime, 9);
-    EXPECT_EQ(game.cPlayerBullets.Count(), 1);
-    EXPECT_EQ(game.cEnemyBullets.Count(), 1);
-    EXPECT_EQ(game.cPowerUps.Count(), 1);
 }
 
-TEST_F(InitGameValsTest, ASecondGameKeepsTheScoreAndSkipsLevelOneAfterAClearedLevel) {
+TEST_F(InitGameValsTest, ASecondGameBeginsAtLevelOneEvenAfterAClearedLevel) {
     // The last enemy of level 1 dies at 100.4 and the shield runs out before
-    // the next level starts.
+    // the next level starts: the next game must not go on to level 2.
     g.lngScore = 8000;
     game.blnLevelCleared = true;
     game.lngNextLevelTime = 104;
     SetClock(102);
     game.InitGameVals();
-    EXPECT_EQ(g.lngScore, 8000);
-    EXPECT_EQ(g.lngCurrentLevel, 1);
 
-    SetClock(103.5f);
-    game.CheckNewLevel();
-    EXPECT_EQ(g.lngCurrentLevel, 1);
     SetClock(104.5f);
     game.CheckNewLevel();
-    EXPECT_EQ(g.lngCurrentLevel, 2);
-    EXPECT_EQ(g.Enemies.UBound(), 55);
-    EXPECT_EQ(g.lngScore, 8000);
+    EXPECT_EQ(g.lngCurrentLevel, 1);
+    EXPECT_EQ(g.Enemies.UBound(), 30);
+    EXPECT_EQ(g.lngEnemiesLeft, 30);
+    EXPECT_EQ(g.lngScore, 0);
 }
 
 TEST_F(InitGameValsTest, AMissingHighScoreFileIsAFailure) {

@@ -150,5 +150,83 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     EXPECT_EQ(g.lngBigExplosionCount, 4);
 }
 
+// A game that ends with its score, a level just cleared and shots and a
+// power-up still flying; the next game, reached through the game-over screen
+// and the start screen, starts at 0 on level 1 with nothing left of it.
+TEST(GameOverRoad, TheNextGameStartsFresh) {
+    struct Case {
+        const char* name;
+        int32_t score;
+        bool nameEntry;
+    };
+    const Case cases[] = {{"a score for the table", 363580, true}, {"a score below the table", 420, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::GameHarness h;
+        h.hp.clock.Set(1000);
+        h.SetUp();
+        frmKelvo& k = h.game;
+        auto& g = k.g;
+        auto pass = [&](std::initializer_list<int> keys, double later) {
+            h.hp.clock.Advance(later);
+            h.hp.keyboard.ReleaseAll();
+            for (int key : keys) h.hp.keyboard.Press(key);
+            h.Pass();
+        };
+        k.blnGameStarted = true;
+        pass({}, 0.02);
+        ASSERT_EQ(g.lngCurrentLevel, 1);
+
+        g.lngScore = c.score;
+        k.blnLevelCleared = true;
+        k.lngNextLevelTime = static_cast<int32_t>(h.hp.clock.seconds) + 3;
+        auto fly = [](SpriteCollection& into, const char* surface, int32_t x, int32_t y, int32_t speedY) {
+            auto s = into.Spawn();
+            Ge2DEngine::CreateSpriteInto(*s, surface, 0, 0, 3, 5);
+            s->lx = x;
+            s->ly = y;
+            s->lSpeedY = speedY;
+            s->i = 1;
+            into.Add(s);
+        };
+        fly(k.cPlayerBullets, "Bullets", 100, 300, -1);
+        fly(k.cPowerUps, "PowerUps", 500, 100, 1);
+        // The last hit: an enemy bullet on the ship with the shield at 5.
+        g.sngShield = 5;
+        fly(k.cEnemyBullets, "EBullets", k.oPlayer->lx + 22, k.oPlayer->ly + 12, 0);
+        fly(k.cEnemyBullets, "EBullets", 300, 100, 1);
+        pass({}, 0.02);
+        ASSERT_EQ(k.blnInputHighScore, c.nameEntry);
+        ASSERT_EQ(k.blnGameOver, !c.nameEntry);
+        ASSERT_GT(k.cPlayerBullets.Count(), 0);
+        ASSERT_GT(k.cEnemyBullets.Count(), 0);
+        ASSERT_GT(k.cPowerUps.Count(), 0);
+
+        if (c.nameEntry) pass({dik::RETURN}, 0.5);
+        ASSERT_TRUE(k.blnGameOver);
+        for (int i = 0; i < 60; ++i) pass({}, 0.1);
+        pass({dik::RETURN}, 0.1);
+        ASSERT_FALSE(k.blnGameStarted);
+        pass({}, 0.1);                      // the start screen
+        h.hp.mouse.SetButton(MouseButton::Right, true);
+        pass({}, 0.1);
+        h.hp.mouse.SetButton(MouseButton::Right, false);
+        ASSERT_TRUE(k.blnGameStarted);
+
+        pass({}, 0.02);  // the new game's first frame
+        EXPECT_EQ(g.lngScore, 0);
+        EXPECT_EQ(g.lngCurrentLevel, 1);
+        EXPECT_FALSE(k.blnLevelCleared);
+        EXPECT_EQ(g.sngShield, 100);
+        EXPECT_EQ(k.cPlayerBullets.Count(), 0);
+        EXPECT_EQ(k.cEnemyBullets.Count(), 0);
+        EXPECT_EQ(k.cPowerUps.Count(), 0);
+        // Long past the old game's next-level time, still on level 1.
+        for (int i = 0; i < 50; ++i) pass({}, 0.1);
+        EXPECT_EQ(g.lngCurrentLevel, 1);
+        EXPECT_EQ(g.lngEnemiesLeft, 30);
+    }
+}
+
 }  // namespace
 }  // namespace kelvo
