@@ -6,6 +6,7 @@
 // which the loop calls them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ public:
     virtual void DrawMenu();
     virtual void CheckKeysPaused();
     virtual void ResetStartTimes();
+    // Shows the name entry from the next pass; the keys down now (fire, as
+    // a rule) type nothing until they have been let go.
+    void OpenNameEntry();
     virtual void CheckKeysInputHighScore();
     virtual void DrawInputHighScore();
     virtual void CheckKeysGameOver();
@@ -155,6 +159,9 @@ protected:
     // The buffer the texts that change (scores, ranks, the delay) are written
     // into, kept so that writing them allocates nothing.
     std::string textWork_;
+    // The name keys (Backspace to Space, Return among them) that were down
+    // when the name entry opened and have not been let go since.
+    std::array<bool, 58> nameKeysHeld_{};
 
 private:
     std::shared_ptr<GeSprite> workSprite_;

@@ -25,10 +25,7 @@ void frmKelvo::EndTheGame() {
     if (g.lngScore < g.HighScores(10).Score) {
         blnGameOver = true;
     } else {
-        blnInputHighScore = true;
-        g.sngNameKeyTime = Timer();
-        g.sngCursorTime = Timer();
-        g.intCursorBlink = 1;
+        OpenNameEntry();
     }
 }
 

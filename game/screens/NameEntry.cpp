@@ -36,6 +36,7 @@ constexpr char kKeyChar[kLastNameKey + 1] = {
     ' ',
 };
 static_assert(kKeyChar[16] == 'Q' && kKeyChar[30] == 'A' && kKeyChar[44] == 'Z' && kKeyChar[50] == 'M');
+static_assert(dik::BACK >= kFirstNameKey && dik::RETURN <= kLastNameKey);
 
 }  // namespace
 
@@ -48,14 +49,34 @@ int32_t frmKelvo::RankSearch() const {
     return 1;
 }
 
+void frmKelvo::OpenNameEntry() {
+    blnInputHighScore = true;
+    g.sngNameKeyTime = Timer();
+    g.sngCursorTime = Timer();
+    g.intCursorBlink = 1;
+    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+        nameKeysHeld_[static_cast<size_t>(code)] = oInput->GetKeyState(code);
+    }
+}
+
 void frmKelvo::CheckKeysInputHighScore() {
-    const bool lastStillDown = oInput->GetKeyState(g.lngLastNameKey);
+    // Players hold fire as the game ends, and fire is also the blank: a key
+    // that was down when the entry opened counts only after it was let go.
+    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+        bool& held = nameKeysHeld_[static_cast<size_t>(code)];
+        if (held && !oInput->GetKeyState(code)) held = false;
+    }
+    auto down = [&](int32_t code) {
+        return !nameKeysHeld_[static_cast<size_t>(code)] && oInput->GetKeyState(code);
+    };
+
+    const bool lastStillDown = down(g.lngLastNameKey);
     const float e = Timer() - g.sngNameKeyTime;
     if (lastStillDown && e <= 0.2 && (g.lngLastNameKey != dik::BACK || e <= 0.1)) return;
     g.sngNameKeyTime = Timer();
 
     for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
-        if (!oInput->GetKeyState(code)) continue;
+        if (!down(code)) continue;
         if (code == dik::BACK) {
             g.lngLastNameKey = code;
             if (!g.strPlayerName.empty()) g.strPlayerName.pop_back();
@@ -65,7 +86,7 @@ void frmKelvo::CheckKeysInputHighScore() {
         }
     }
 
-    if (oInput->GetKeyState(dik::RETURN)) {
+    if (down(dik::RETURN)) {
         const int32_t r = RankSearch();
         for (int32_t i = 10; i >= r + 1; --i) g.HighScores(i) = g.HighScores(i - 1);
         tHighScore& entry = g.HighScores(r);

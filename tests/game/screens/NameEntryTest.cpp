@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/GameHarness.h"
 
 namespace kelvo {
 namespace {
@@ -122,6 +123,54 @@ TEST_F(NameEntryTest, HeldKeysRepeatBackspaceTwiceAsFast) {
     EXPECT_EQ(t.game.g.strPlayerName, "");
 }
 
+TEST_F(NameEntryTest, AKeyDownWhenTheEntryOpensTypesNothingUntilLetGo) {
+    const struct {
+        const char* what;
+        int key;
+        const char* typedAfterRelease;
+    } cases[] = {
+        {"fire, the blank", dik::SPACE, "AB "},
+        {"a letter", 30, "ABA"},
+        {"Backspace", dik::BACK, "A"},
+        {"Return", dik::RETURN, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.game.g.strPlayerName = "AB";
+        t.game.g.lngScore = 950;
+        t.game.blnGameStarted = true;
+        t.game.blnGameOver = false;
+        t.Keys({c.key});
+        t.game.OpenNameEntry();
+        // Held well past every repeat time: nothing typed, nothing confirmed.
+        for (int i = 0; i < 40; ++i) Frame({c.key}, 0.05);
+        EXPECT_EQ(t.game.g.strPlayerName, "AB");
+        EXPECT_TRUE(t.game.blnInputHighScore);
+        // Another key works at once while it is still held.
+        Frame({c.key, 46}, 0.05);
+        EXPECT_EQ(t.game.g.strPlayerName, "ABC");
+        t.game.g.strPlayerName = "AB";
+        Frame({}, 0.05);
+        Frame({c.key}, 0.01);
+        if (c.typedAfterRelease) {
+            EXPECT_EQ(t.game.g.strPlayerName, c.typedAfterRelease);
+            EXPECT_TRUE(t.game.blnInputHighScore);
+        } else {
+            EXPECT_FALSE(t.game.blnInputHighScore);
+            EXPECT_EQ(t.game.g.HighScores(2).Name, "AB");
+        }
+    }
+}
+
+TEST_F(NameEntryTest, KeysUpWhenTheEntryOpensWorkFromItsFirstFrame) {
+    t.game.g.lngScore = 950;
+    t.game.blnGameStarted = true;
+    t.Keys({});
+    t.game.OpenNameEntry();
+    Frame({dik::SPACE}, 0.01);
+    EXPECT_EQ(t.game.g.strPlayerName, " ");
+}
+
 TEST_F(NameEntryTest, SecondEntryStartsWithTheFirstName) {
     Enter(950);
     Frame({30});
@@ -185,6 +234,45 @@ TEST_F(NameEntryTest, CursorWaitsStrictlyPastItsLimitAsAFloat) {
             EXPECT_EQ(t.game.g.intCursorBlink, past ? -c.blink : c.blink);
         }
     }
+}
+
+// Fire held through the last hit and on into the name entry, as players do.
+TEST(NameEntryRoad, FireHeldAsTheGameEndsTypesNoBlank) {
+    test::GameHarness h;
+    h.hp.clock.Set(1000);
+    h.SetUp();
+    frmKelvo& k = h.game;
+    auto pass = [&](std::initializer_list<int> keys, double later) {
+        h.hp.clock.Advance(later);
+        h.hp.keyboard.ReleaseAll();
+        for (int key : keys) h.hp.keyboard.Press(key);
+        h.Pass();
+    };
+    k.blnGameStarted = true;
+    k.g.lngScore = 363580;
+    for (int i = 0; i < 10; ++i) pass({dik::SPACE}, 0.05);
+    ASSERT_GT(k.cPlayerBullets.Count(), 0) << "fire is held";
+    k.g.sngShield = 5;
+    auto hit = k.cEnemyBullets.Spawn();
+    Ge2DEngine::CreateSpriteInto(*hit, "EBullets", 0, 0, 3, 5);
+    hit->lx = k.oPlayer->lx + 22;
+    hit->ly = k.oPlayer->ly + 12;
+    hit->i = 1;
+    k.cEnemyBullets.Add(hit);
+    pass({dik::SPACE}, 0.05);
+    ASSERT_TRUE(k.blnInputHighScore);
+
+    for (int i = 0; i < 30; ++i) pass({dik::SPACE}, 0.05);
+    EXPECT_EQ(k.g.strPlayerName, "");
+    pass({}, 0.05);
+    pass({dik::SPACE}, 0.05);
+    EXPECT_EQ(k.g.strPlayerName, " ");
+    pass({}, 0.05);
+    pass({30}, 0.05);
+    pass({}, 0.05);
+    pass({dik::RETURN}, 0.05);
+    EXPECT_TRUE(k.blnGameOver);
+    EXPECT_EQ(k.g.HighScores(1).Name, " A");
 }
 
 }  // namespace
