@@ -30,6 +30,9 @@ public:
     void UpdateMouse();
     int32_t GetMouseY() const { return iMouseY_; }
     int32_t CheckMouseButtons();
+    // Tells the platform whether the screen shown reads the mouse, so that a
+    // window gives the pointer back while it does not.
+    void SetMouseInUse(bool inUse) { platform_.mouse.SetInUse(inUse); }
 
 private:
     Platform& platform_;

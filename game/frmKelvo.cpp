@@ -36,6 +36,9 @@ void frmKelvo::SetUp() {
     if (!oEngine->Init(640, 480, 16, true)) {
         throw EndProgram(1, "cannot take the display at 640 x 480 in 16-bit colour");
     }
+    // Before the mouse is acquired, so a game that opens in play never takes
+    // the pointer of a window.
+    oInput->SetMouseInUse(!blnGameStarted);
     if (!oInput->Init()) {
         oEngine->Done();
         throw EndProgram(1, "cannot acquire the keyboard and the mouse");
@@ -67,6 +70,8 @@ void frmKelvo::MainLoop() {
 }
 
 void frmKelvo::RunPass() {
+    // Only the start and high-score screens read the mouse.
+    oInput->SetMouseInUse(!blnGameStarted);
     oInput->CheckAllKeys();
     // The screen is chosen once; a handler that changes a flag changes the
     // screen from the next pass on.

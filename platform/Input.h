@@ -38,6 +38,9 @@ public:
     // query of that button.
     virtual bool AsyncButton(MouseButton b) = 0;
     virtual void Unacquire() = 0;
+    // Whether the screen shown reads the mouse; in a window the pointer is
+    // held only while it does (PointerHold).
+    virtual void SetInUse(bool inUse) = 0;
 };
 
 }  // namespace kelvo

@@ -55,7 +55,7 @@ void frmKelvo::OpenNameEntry() {
     g.sngCursorTime = Timer();
     g.intCursorBlink = 1;
     for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
-        nameKeysHeld_[static_cast<size_t>(code)] = oInput->GetKeyState(code);
+        nameKeysHeld_[static_cast<size_t>(code)] = oInput && oInput->GetKeyState(code);
     }
 }
 

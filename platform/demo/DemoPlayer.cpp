@@ -98,6 +98,8 @@ public:
         return p_.Reading(c, p_.async_[i], [](const Record& r) { return r.value != 0; });
     }
     void Unacquire() override {}
+    // The viewer's mouse is never acquired, so there is nothing to hold.
+    void SetInUse(bool) override {}
 
 private:
     Player& p_;

@@ -98,6 +98,7 @@ public:
         return v;
     }
     void Unacquire() override { r_.base_.mouse.Unacquire(); }
+    void SetInUse(bool inUse) override { r_.base_.mouse.SetInUse(inUse); }
 
 private:
     Recorder& r_;

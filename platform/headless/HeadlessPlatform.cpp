@@ -41,6 +41,8 @@ bool HeadlessDisplay::PumpEvents() {
         case WindowEvent::FocusGained: SetFocus(true); break;
         case WindowEvent::Minimised: minimised = true; break;
         case WindowEvent::Restored: minimised = false; break;
+        case WindowEvent::Windowed: SetWindowed(true); break;
+        case WindowEvent::FullScreen: SetWindowed(false); break;
         }
     }
     return !closeRequested;
@@ -53,6 +55,11 @@ void HeadlessDisplay::SetFocus(bool inFront) {
     if (keyboard_ && !inFront) keyboard_->controllers.ReleaseAll();
 }
 
+void HeadlessDisplay::SetWindowed(bool on) {
+    windowed = on;
+    if (mouse_) mouse_->WindowedChanged(on);
+}
+
 void HeadlessKeyboard::ReadState(KeySnapshot& out) {
     if (failRead || !acquired) throw GameFailure("keyboard read failed");
     ++reads;
@@ -60,22 +67,46 @@ void HeadlessKeyboard::ReadState(KeySnapshot& out) {
     controllers.Apply(out);
 }
 
-bool HeadlessMouse::Acquire() {
-    acquired = !failAcquire;
-    ++acquisitions;
-    return acquired;
-}
-
-void HeadlessMouse::FocusChanged(bool inFront) {
-    focused = inFront;
-    if (!acquired) return;
-    if (inFront) ++acquisitions;
+template <typename Change>
+void HeadlessMouse::Hold(Change change) {
+    const bool before = Taken();
+    change();
+    if (Taken() == before) return;
+    if (Taken()) ++acquisitions;
     pendingX = pendingY = 0;
     pressedSinceQuery[0] = pressedSinceQuery[1] = false;
 }
 
+bool HeadlessMouse::Acquire() {
+    acquired = !failAcquire;
+    ++acquisitions;
+    if (acquired) {
+        hold_.Acquire();
+        pendingX = pendingY = 0;
+    }
+    return acquired;
+}
+
+void HeadlessMouse::Unacquire() {
+    acquired = false;
+    hold_.Unacquire();
+}
+
+void HeadlessMouse::SetInUse(bool on) {
+    inUse = on;
+    Hold([&] { hold_.InUse(on); });
+}
+
+void HeadlessMouse::FocusChanged(bool inFront) {
+    Hold([&] { hold_.Focus(inFront); });
+}
+
+void HeadlessMouse::WindowedChanged(bool windowed) {
+    Hold([&] { hold_.Windowed(windowed); });
+}
+
 void HeadlessMouse::Move(int32_t dx, int32_t dy) {
-    if (Away()) return;  // other programs' motion
+    if (Away()) return;  // the desktop's motion
     pendingX += dx;
     pendingY += dy;
 }
@@ -87,22 +118,31 @@ MouseState HeadlessMouse::ReadState() {
     s.dx = pendingX;
     s.dy = pendingY;
     pendingX = pendingY = 0;
-    s.buttons[0] = down[0] ? 0x80 : 0;
-    s.buttons[1] = down[1] ? 0x80 : 0;
+    s.buttons[0] = down[0] && !swallowed_[0] ? 0x80 : 0;
+    s.buttons[1] = down[1] && !swallowed_[1] ? 0x80 : 0;
     return s;
 }
 
 bool HeadlessMouse::AsyncButton(MouseButton b) {
     const int i = b == MouseButton::Left ? 0 : 1;
     if (Away()) return false;
-    const bool answer = down[i] || pressedSinceQuery[i];
+    const bool answer = (down[i] && !swallowed_[i]) || pressedSinceQuery[i];
     pressedSinceQuery[i] = false;
     return answer;
 }
 
 void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (isDown && !down[i] && !Away()) pressedSinceQuery[i] = true;
+    if (!isDown) swallowed_[i] = false;
+    if (isDown && !down[i]) {
+        bool took = false;
+        Hold([&] { took = hold_.Click(); });
+        if (took) {
+            swallowed_[i] = true;
+        } else if (!Away()) {
+            pressedSinceQuery[i] = true;
+        }
+    }
     down[i] = isDown;
 }
 

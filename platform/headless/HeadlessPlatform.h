@@ -10,14 +10,16 @@
 
 #include "platform/ControllerMap.h"
 #include "platform/Platform.h"
+#include "platform/PointerHold.h"
 
 namespace kelvo::headless {
 
 class HeadlessKeyboard;
 class HeadlessMouse;
 
-// What the window system can tell the window between two pumps.
-enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
+// What the window system can tell the window between two pumps; Windowed
+// and FullScreen are the switches of Alt+Enter.
+enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored, Windowed, FullScreen };
 
 class HeadlessDisplay : public Display {
 public:
@@ -44,6 +46,9 @@ public:
     std::deque<WindowEvent> pendingEvents;
     bool focused = true;
     bool minimised = false;
+    bool windowed = false;  // a window on the desktop, not full screen
+    // A window (as --windowed starts) or full screen.
+    void SetWindowed(bool on);
     int64_t shown = 0;  // flips that put a picture on the screen
 
     // The devices that hear of focus changes; HeadlessPlatform connects them.
@@ -80,32 +85,47 @@ public:
     int64_t reads = 0;
 };
 
-// While the window is not in front the mouse belongs to other programs: the
-// game's reads answer no motion and no buttons, and what the mouse does then
-// is never seen. It is taken again when the window comes back.
+// The game holds the pointer as PointerHold says: not while the window is
+// away, and in a window only on the screens that read the mouse. While it is
+// not held the mouse belongs to the desktop: the game's reads answer no motion
+// and no buttons, and what the mouse does then is never seen. The click in
+// the window that takes it again is not seen either.
 class HeadlessMouse : public Mouse {
 public:
     bool Acquire() override;
     MouseState ReadState() override;
     bool AsyncButton(MouseButton b) override;
-    void Unacquire() override { acquired = false; }
+    void Unacquire() override;
+    void SetInUse(bool inUse) override;
 
     void Move(int32_t dx, int32_t dy);
+    // A button pressed or let go with the pointer over the window.
     void SetButton(MouseButton b, bool down);
-    // Told by the display when the window comes to the front or leaves it.
+    // Told by the display when the window comes to the front or leaves it,
+    // and when it becomes a window or full screen.
     void FocusChanged(bool inFront);
+    void WindowedChanged(bool windowed);
 
     int32_t pendingX = 0, pendingY = 0;
     bool down[2] = {false, false};
     bool pressedSinceQuery[2] = {false, false};
     bool failAcquire = false;
     bool acquired = false;
-    bool focused = true;
-    // Held by the game: acquired and the window in front.
-    bool Taken() const { return acquired && focused; }
-    // Acquired, but the window is away: other programs have the mouse.
-    bool Away() const { return acquired && !focused; }
-    int64_t acquisitions = 0;   // including every taking again on return
+    bool inUse = true;  // what the game said last
+    // Held by the game.
+    bool Taken() const { return hold_.Held(); }
+    // Acquired, but the desktop has the mouse.
+    bool Away() const { return acquired && !Taken(); }
+    int64_t acquisitions = 0;   // including every taking again
+
+private:
+    // Runs a change of the hold; a pointer taken or given back forgets what
+    // the mouse did before.
+    template <typename Change>
+    void Hold(Change change);
+
+    PointerHold hold_;
+    bool swallowed_[2] = {false, false};  // the button that took the pointer, until let go
 };
 
 class HeadlessAudio : public AudioDevice {

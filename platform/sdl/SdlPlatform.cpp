@@ -7,7 +7,8 @@
 //
 // Switching away must not end or break the game, so losing the focus only
 // lets the mouse go (it is taken again when the window comes back), and a
-// minimised window skips presenting instead of failing.
+// minimised window skips presenting instead of failing. In a window the
+// pointer is held only on the screens that read the mouse (PointerHold).
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 
 #include "platform/ControllerMap.h"
 #include "platform/Failure.h"
+#include "platform/PointerHold.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
@@ -400,7 +402,10 @@ public:
     bool Acquire() override {
         acquired_ = true;
         SDL_Window* w = display_.Window();
-        Take(w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS));
+        hold_.Focus(w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS));
+        hold_.Windowed(!display_.Fullscreen());
+        hold_.Acquire();
+        Apply();
         return true;
     }
 
@@ -409,10 +414,10 @@ public:
         events_.Drain();
         MouseState s;
         int x = 0, y = 0;
-        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
+        const Uint32 buttons = Unswallowed(SDL_GetRelativeMouseState(&x, &y));
         const int32_t wheel = events_.TakeWheel();
-        // Movement and buttons while the window is away belong to other programs.
-        if (!taken_) return s;
+        // Movement and buttons while the pointer is not held belong to the desktop.
+        if (!hold_.Held()) return s;
         s.dx = x;
         s.dy = y;
         s.wheel = wheel;
@@ -426,35 +431,72 @@ public:
         events_.Drain();
         const int i = b == MouseButton::Left ? 0 : 1;
         const Uint32 mask = SDL_BUTTON(b == MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
-        const bool down = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+        const bool down = (Unswallowed(SDL_GetMouseState(nullptr, nullptr)) & mask) != 0;
         const bool pressed = events_.TakePress(i);
         // The click that brings the window to the front only brings it there.
-        if (acquired_ && !taken_) return false;
+        if (acquired_ && !hold_.Held()) return false;
         return down || pressed;
     }
 
     void Unacquire() override {
         acquired_ = false;
-        Take(false);
+        hold_.Unacquire();
+        Apply();
+    }
+
+    void SetInUse(bool inUse) override {
+        hold_.InUse(inUse);
+        Apply();
     }
 
     void FocusChanged(bool gained) {
-        if (acquired_) Take(gained);
+        hold_.Focus(gained);
+        Apply();
+    }
+
+    // After Alt+Enter.
+    void WindowModeChanged() {
+        hold_.Windowed(!display_.Fullscreen());
+        Apply();
+    }
+
+    // A button pressed over the window (SDL reports no others). True when it
+    // took the pointer: then the game must not see that click.
+    bool ClickInWindow(Uint8 button) {
+        if (!hold_.Click()) return false;
+        Apply();
+        for (int i = 0; i < 3; ++i) {
+            if (button == kButtons[i]) swallowed_ |= SDL_BUTTON(kButtons[i]);
+        }
+        return true;
     }
 
 private:
-    void Take(bool on) {
-        taken_ = on;
+    static constexpr Uint8 kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+
+    // Relative mode hides and confines the pointer; it follows the hold.
+    void Apply() {
+        const bool on = hold_.Held();
+        if (on == applied_) return;
+        applied_ = on;
         SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
         SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before
         events_.TakePress(0);
         events_.TakePress(1);
     }
 
+    // The buttons down, without the one that took the pointer until it is let go.
+    Uint32 Unswallowed(Uint32 buttons) {
+        swallowed_ &= buttons;
+        return buttons & ~swallowed_;
+    }
+
     EventQueue& events_;
     SdlDisplay& display_;
+    PointerHold hold_;
     bool acquired_ = false;
-    bool taken_ = false;
+    bool applied_ = false;
+    Uint32 swallowed_ = 0;
 };
 
 void EventQueue::Drain() {
@@ -477,6 +519,7 @@ void EventQueue::Drain() {
             if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                 (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat && display_) {
                 display_->ToggleFullscreen();
+                if (mouse_) mouse_->WindowModeChanged();
                 if (e.key.keysym.scancode == SDL_SCANCODE_RETURN) swallowReturn_ = true;
             }
             break;
@@ -497,6 +540,8 @@ void EventQueue::Drain() {
             if (controllers_) controllers_->map.Axis(e.caxis.which, SdlControllers::AxisOf(e.caxis.axis), e.caxis.value);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // The click that takes the pointer again in a window only takes it.
+            if (mouse_ && mouse_->ClickInWindow(e.button.button)) break;
             if (e.button.button == SDL_BUTTON_LEFT) pressed_[0] = true;
             if (e.button.button == SDL_BUTTON_RIGHT) pressed_[1] = true;
             break;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program on a desktop under Xvfb: the command line (--help,
 # --version, an unknown option), the manual page and the desktop entry, then a game that starts in full screen and
-# is switched to a window and back with Alt+Enter during play, resized,
+# is switched to a window and back with Alt+Enter during play (a window gives
+# the pointer back during play), resized,
 # switched away from and unmapped, and ended with Escape. Every step is
 # checked on the window's geometry and on screenshots.
 # Usage: run_desktop_e2e.sh path/to/kelvo
@@ -60,11 +61,15 @@ size_is() { local g; g=$(geometry); [ "${g%%+*}" = "$1" ]; }
 # Return held as long as a player would: the game must not take it for its
 # own Return, which pauses.
 alt_enter() { xdotool keydown Alt_L; xdotool keydown Return; sleep 0.4; xdotool keyup Return; xdotool keyup Alt_L; }
-# Where a pointer warp to (5, 5) ends: inside the window while the game holds
-# the mouse, at (5, 5) once it has given it back.
-pointer_after_warp() { xdotool mousemove 5 5; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
+# Where a pointer warp to (5, 5), or to X Y, ends: inside the window while the
+# game holds the mouse, there while it leaves it free. Full screen holds it on
+# every screen; a window only on the start and high-score screens.
+pointer_after_warp() { xdotool mousemove ${1:-5} ${2:-5}; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
 pointer_held() { local px py; read px py <<<"$(pointer_after_warp)"; [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; }
 pointer_free() { [ "$(pointer_after_warp)" = "5 5" ]; }
+# The same for the window of 1000 x 700 at (0, 0), which covers (5, 5).
+pointer_held_at_origin() { local px py; read px py <<<"$(pointer_after_warp 1020 760)"; [ "$px" -lt 1000 ] && [ "$py" -lt 700 ]; }
+pointer_free_at_origin() { [ "$(pointer_after_warp 1020 760)" = "1020 760" ]; }
 unmapped() { xwininfo -id $game 2>/dev/null | grep -q IsUnMapped; }
 
 # Full screen shows the picture at 1.6 times: the start line at 160..864 x
@@ -122,7 +127,8 @@ wait_for "a 640 x 480 window after Alt+Enter" size_is 640x480
 g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
 xdotool windowfocus $game 2>/dev/null
 screen 2-windowed windowed_play
-wait_for "the game holding the mouse in front" pointer_held
+# Play does not read the mouse: the window gives the pointer back.
+wait_for "the pointer given back during play in a window" pointer_free
 
 # --- the window resized: the picture keeps 4:3, centred on black ---
 xdotool windowsize $game 800 400
@@ -131,9 +137,9 @@ screen 3-resized resized
 xdotool windowsize $game 640 480
 wait_for "the window at 640 x 480 again" size_is 640x480
 
-# --- switching away: the mouse is given back, and taken again on return ---
+# --- switching away and back during play: the pointer stays free ---
 xdotool windowfocus $(xwininfo -root | awk '/Window id:/ {print $4}') 2>/dev/null
-wait_for "the mouse given back while away" pointer_free
+wait_for "the mouse free while away" pointer_free
 alive
 # Unmapped, as a minimised window is, then shown again.
 xdotool windowunmap $game
@@ -142,8 +148,8 @@ alive
 xdotool windowmap $game
 wait_for "the window shown again" viewable $game
 xdotool windowfocus $game 2>/dev/null
-wait_for "the mouse taken again on return" pointer_held
 screen 4-back back
+pointer_free || fail "the mouse was taken on return to play in a window"
 alive
 
 # --- Alt+Enter again: full screen ---
@@ -168,8 +174,11 @@ wait_for "the window at 1000 x 700" geometry_is 1000x700+0+0
 wx=0; wy=0
 screen 6-integer-start integer_start
 pointer_to_corner integer_pointer
+# The start screen reads the mouse: the window holds the pointer until play.
+wait_for "the start screen in a window holding the mouse" pointer_held_at_origin
 xdotool click 3
 screen 6-integer-scale integer_play
+wait_for "the pointer given back when play began in a window" pointer_free_at_origin
 escape_ends "the windowed game"
 echo "desktop e2e: --windowed --integer-scale passed"
 exit 0
