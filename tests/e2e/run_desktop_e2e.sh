@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real program on a desktop under Xvfb: the command line (--help,
-# --version, an unknown option), the manual page and the desktop entry, then a game that starts in full screen and
-# is switched to a window and back with Alt+Enter during play (a window gives
-# the pointer back during play), resized,
-# switched away from and unmapped, and ended with Escape. Every step is
+# --version, an unknown option), the manual page and the desktop entry, then a
+# game that starts in full screen and is switched to a window and back with
+# Alt+Enter during play (a window gives the pointer back during play),
+# resized, switched away from and unmapped, and ended with Escape. Every step is
 # checked on the window's geometry and on screenshots.
 # Usage: run_desktop_e2e.sh path/to/kelvo
 set -u
