@@ -7,15 +7,21 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
+#include "app/FailureReport.h"
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
+// Says why the game failed, where the player can see it.
+void Failed(const std::string& message) {
+    kelvo::ReportFailure(message, kelvo::ChannelsOfThisProcess(), *kelvo::sdl::MakeMessageBox(), stderr);
+}
+
 // The status of the game's end, after its one line of why, if any.
 int Ended(const kelvo::GameEnd& end) {
-    if (!end.message.empty()) std::fprintf(stderr, "kelvo: %s\n", end.message.c_str());
+    Failed(end.message);
     return end.status;
 }
 
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
     } catch (const kelvo::EndProgram& end) {
         return Ended({end.Status(), end.Message()});
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kelvo: %s\n", e.what());
+        Failed(e.what());
         return 1;
     }
 }

@@ -585,9 +585,11 @@ private:
     double midnightOffset_ = 0;
 };
 
+// Over the game's window when there is one. `echoUnseen`: an OK message that
+// cannot be shown goes to standard error instead.
 class SdlMessageBox : public MessageBox {
 public:
-    explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
+    SdlMessageBox(const SdlDisplay* display, bool echoUnseen) : display_(display), echoUnseen_(echoUnseen) {}
 
     Answer AskYesNoCancel(const std::string& title, const std::string& text) override {
         const SDL_MessageBoxButtonData buttons[] = {
@@ -610,7 +612,9 @@ public:
         };
         int id = -1;
         // Where no box can be shown the message still reaches the player.
-        if (!Show(title, text, buttons, 1, &id)) std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        if (!Show(title, text, buttons, 1, &id) && echoUnseen_) {
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        }
     }
 
 private:
@@ -620,7 +624,7 @@ private:
               int* id) {
         const std::string wrapped = WrapText(text, kBoxColumns);
         const SDL_MessageBoxData data{SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                      display_.Window(),
+                                      display_ ? display_->Window() : nullptr,
                                       title.c_str(),
                                       wrapped.c_str(),
                                       count,
@@ -629,7 +633,8 @@ private:
         return SDL_ShowMessageBox(&data, id) == 0;
     }
 
-    SdlDisplay& display_;
+    const SdlDisplay* display_;
+    bool echoUnseen_;
 };
 
 }  // namespace
@@ -640,7 +645,7 @@ struct SdlPlatform::Impl {
           display(events, options),
           keyboard(events, controllers),
           mouse(events, display),
-          messageBox(display),
+          messageBox(&display, true),
           platform{display, keyboard, mouse, audio, clock, random, messageBox, ExecutableFolder()} {
         events.Connect(&display, &mouse, &audio, &controllers);
     }
@@ -664,5 +669,8 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
 SdlPlatform::~SdlPlatform() = default;
 Platform& SdlPlatform::Get() { return impl_->platform; }
+
+// SDL shows message boxes with or without its video subsystem running.
+std::unique_ptr<MessageBox> MakeMessageBox() { return std::make_unique<SdlMessageBox>(nullptr, false); }
 
 }  // namespace kelvo::sdl

@@ -27,4 +27,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Message boxes of their own, for what must be said after the platform has
+// gone. An OK message that cannot be shown is dropped: the caller has already
+// written it where it can be read.
+std::unique_ptr<MessageBox> MakeMessageBox();
+
 }  // namespace kelvo::sdl

@@ -1,13 +1,15 @@
 #!/bin/bash
 # The real program under Xvfb: the question, the full-screen window, every
 # screen on the road (start, high scores, back, play, pause, play again),
-# Escape; then a missing bitmap. Each step waits for the picture it expects
-# on screenshots, up to a deadline, and fails naming what never came.
+# Escape; then a missing bitmap, started as from a desktop's menu (the
+# message also in a box) and from a terminal (the line only). Each step waits
+# for the picture it expects on screenshots, up to a deadline, and fails
+# naming what never came.
 # Usage: run_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo convert import setsid; do
+for tool in Xvfb xdotool xwininfo convert import setsid script; do
   command -v $tool >/dev/null || { echo "e2e: $tool is missing (make test installs it)"; exit 1; }
 done
 
@@ -117,13 +119,51 @@ xdotool keydown Escape; wait_exit; xdotool keyup Escape
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 echo "e2e: the road passed"
 
-# --- a missing bitmap ---
+# --- a missing bitmap, started as from a desktop's menu ---
+# Standard error goes to a file nobody reads: the message shows in a box too,
+# after its line, and the game ends once the box is answered.
 install_copy
 rm "$WORK/game/Enemies.bmp"
 start_game "$WORK/game" ./kelvo
-answer_question
+# The box may come back under the question's window id, so the two are told
+# apart by their size (the texts differ) instead of waiting for the question
+# to go.
+box_at() {  # ID: sets bx, by, bw, bh
+  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}
+    /Width/ {print "bw=" $2} /Height/ {print "bh=" $2}')"
+}
+answer_box() { xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)); xdotool windowfocus $1 2>/dev/null; xdotool key Return; }
+dialog=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
+wait_for "the question box on the screen" viewable $dialog
+box_at $dialog; question="${bw}x$bh"
+answer_box $dialog
+# A window named Kelvo that shows, neither the question nor the game's.
+failure_box() {
+  local id
+  for id in $(xwininfo -root -tree | grep '"Kelvo"' | grep -vE ' 1024x768\+0\+0' | grep -vF " $question+" |
+              awk '{print $1}'); do
+    viewable $id && { box=$id; return 0; }
+  done
+  return 1
+}
+wait_for "the box saying why the game failed" failure_box
+import -window root "$SHOTS/7-failure-box.png"
+alive
+grep -q "Enemies.bmp" "$WORK/stderr" || fail "the line was not written before the box: $(cat "$WORK/stderr")"
+box_at $box
+answer_box $box
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap ended with status $status"
-grep -q "Enemies.bmp" "$WORK/stderr" || fail "the message does not name the bitmap: $(cat "$WORK/stderr")"
-echo "e2e: a missing bitmap ends with status 1: $(cat "$WORK/stderr")"
+[ "$(grep -c "Enemies.bmp" "$WORK/stderr")" = 1 ] || fail "the message is not one line naming the bitmap: $(cat "$WORK/stderr")"
+echo "e2e: a missing bitmap ends with a box and status 1: $(cat "$WORK/stderr")"
+
+# --- the same from a terminal: the line only, and the game ends at once ---
+install_copy
+rm "$WORK/game/Enemies.bmp"
+start_game "$WORK/game" sh -c 'exec script -qefc ./kelvo "$0" >/dev/null' "$WORK/terminal"
+answer_question
+wait_exit
+[ "$status" = 1 ] || fail "a missing bitmap from a terminal ended with status $status (a box waiting?)"
+grep -q "kelvo: .*Enemies.bmp" "$WORK/terminal" || fail "the terminal did not get the line: $(cat "$WORK/terminal")"
+echo "e2e: from a terminal, a missing bitmap ends with its line only"
 exit 0
