@@ -93,7 +93,6 @@ void HeadlessMouse::Unacquire() {
 }
 
 void HeadlessMouse::SetInUse(bool on) {
-    inUse = on;
     Hold([&] { hold_.InUse(on); });
 }
 

@@ -111,7 +111,6 @@ public:
     bool pressedSinceQuery[2] = {false, false};
     bool failAcquire = false;
     bool acquired = false;
-    bool inUse = true;  // what the game said last
     // Held by the game.
     bool Taken() const { return hold_.Held(); }
     // Acquired, but the desktop has the mouse.

@@ -465,14 +465,11 @@ public:
     bool ClickInWindow(Uint8 button) {
         if (!hold_.Click()) return false;
         Apply();
-        for (int i = 0; i < 3; ++i) {
-            if (button == kButtons[i]) swallowed_ |= SDL_BUTTON(kButtons[i]);
-        }
+        if (button >= 1 && button <= 32) swallowed_ |= SDL_BUTTON(button);
         return true;
     }
 
 private:
-    static constexpr Uint8 kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
 
     // Relative mode hides and confines the pointer; it follows the hold.
     void Apply() {

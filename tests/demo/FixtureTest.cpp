@@ -36,6 +36,11 @@ TEST(DemoFixture, TheShortOneTimesToItsRecordedState) {
 struct Seen {
     int32_t maxLevel = 0;
     bool paused = false, special = false, nameEntry = false, gameOver = false, startAgain = false;
+    // Fire down as the name entry opened; the name typed; the game prepared
+    // on the way back to the start screen, as it was there.
+    bool fireIntoNameEntry = false;
+    std::string name;
+    bool freshAgain = false;
     int32_t explosions = 0;
     int64_t passes = 0;
     std::string state;
@@ -58,7 +63,12 @@ Seen Watch(const std::string& file) {
         if (k.blnGameStarted) seen.maxLevel = std::max(seen.maxLevel, k.g.lngCurrentLevel);
         seen.paused |= k.blnPaused;
         seen.special |= k.g.intSpecial != 0;
+        if (k.blnInputHighScore && !seen.nameEntry) seen.fireIntoNameEntry = k.oInput->GetKeyState(dik::SPACE);
         seen.nameEntry |= k.blnInputHighScore;
+        if (wasStarted && !k.blnGameStarted && !seen.startAgain) {
+            seen.freshAgain = k.g.lngScore == 0 && k.g.lngCurrentLevel == 1 && !k.blnLevelCleared &&
+                              k.cPlayerBullets.Count() == 0 && k.cEnemyBullets.Count() == 0 && k.cPowerUps.Count() == 0;
+        }
         seen.gameOver |= k.blnGameOver;
         seen.startAgain |= wasStarted && !k.blnGameStarted;
         wasStarted = k.blnGameStarted;
@@ -69,6 +79,7 @@ Seen Watch(const std::string& file) {
     game = &g;
     const GameEnd end = RunToEnd(g);
     seen.state = HashText(GameStateHash(g));
+    seen.name = g.g.strPlayerName;
     // Throws when the game ended otherwise than the recording did.
     player.Finish(end.status, GameStateHash(g));
     // The end record keeps the value the recording printed.
@@ -92,6 +103,9 @@ TEST(DemoFixture, EachPlaysBackToItsRecordedStateTheBusyOneOverTheWholeRoad) {
     EXPECT_TRUE(b.nameEntry);
     EXPECT_TRUE(b.gameOver);
     EXPECT_TRUE(b.startAgain);
+    EXPECT_TRUE(b.fireIntoNameEntry);
+    EXPECT_EQ(b.name, "KELVO") << "fire held into the name entry typed blanks";
+    EXPECT_TRUE(b.freshAgain) << "the game after the game over kept something of the last one";
 }
 
 }  // namespace
