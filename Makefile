@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test test-fast test-asan install deb bench fuzz clean
 
 all: build
 
@@ -23,9 +25,17 @@ test-fast: build
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E e2e
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package'
 
 test: test-fast test-asan
+
+# make install [PREFIX=/usr/local] [DESTDIR=/a/staging/folder]
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# build-deb/kelvo_<version>_<arch>.deb
+deb: deps
+	JOBS=$(JOBS) scripts/build-deb.sh build-deb
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BENCH=ON -DKELVO_TESTS=OFF >/dev/null
@@ -43,4 +53,4 @@ fuzz:
 	./build-fuzz/tests/fuzz/fuzz_loadmap -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/fuzz-corpus
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-deb

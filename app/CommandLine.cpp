@@ -20,6 +20,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.windowed = true;
         } else if (a == "--integer-scale") {
             cl.integerScale = true;
+        } else if (a == "--no-sound") {
+            cl.sound = false;
         } else if (a == "--record" || a == "--play" || a == "--timedemo") {
             if (k + 1 >= args.size() || args[k + 1].empty()) {
                 cl.error = "option " + a + " needs a file";
@@ -39,7 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: kelvo [--windowed] [--integer-scale] [--record FILE | --play FILE | --timedemo FILE]\n"
+    return "usage: kelvo [--windowed] [--integer-scale] [--no-sound]\n"
+           "             [--record FILE | --play FILE | --timedemo FILE]\n"
            "       kelvo --help | --version\n";
 }
 
@@ -52,6 +55,7 @@ std::string HelpText() {
            "Options:\n"
            "  --windowed        start in a 640 x 480 window that can be resized\n"
            "  --integer-scale   scale the picture by whole multiples only\n"
+           "  --no-sound        play silently, on a machine without a sound device\n"
            "  --record FILE     play as usual and record the game into FILE\n"
            "  --play FILE       show a recorded game again\n"
            "  --timedemo FILE   replay a recorded game headless, as fast as possible, and\n"

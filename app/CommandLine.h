@@ -13,6 +13,7 @@ struct CommandLine {
     std::string demoFile;       // for Record, Replay and Timedemo
     bool windowed = false;
     bool integerScale = false;
+    bool sound = true;          // --no-sound: play silently, without a sound device
     std::string error;          // non-empty: print it with the usage, exit 2
 };
 

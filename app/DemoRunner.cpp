@@ -94,7 +94,7 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
     demo::Header header;
     header.programVersion = KELVO_VERSION;
     {
-        std::ifstream in(base.programFolder + "/hscores.dat", std::ios::binary);
+        std::ifstream in(base.highScoresFile, std::ios::binary);
         if (in) {
             std::ostringstream s;
             s << in.rdbuf();
@@ -122,8 +122,9 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
 int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string& out, std::string& err) {
     try {
         PlaybackFolder folder(base.programFolder, d.header);
-        Platform inFolder{base.display, base.keyboard, base.mouse,      base.audio,
-                          base.clock,   base.random,   base.messageBox, folder.Path()};
+        Platform inFolder{base.display,    base.keyboard, base.mouse,
+                          base.audio,      base.clock,    base.random,
+                          base.messageBox, folder.Path(), folder.Path() + "/hscores.dat"};
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
         demo::Player player(inFolder, d, options);

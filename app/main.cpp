@@ -10,6 +10,7 @@
 #include "app/FailureReport.h"
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
+#include "platform/GameFiles.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -47,6 +48,15 @@ int main(int argc, char** argv) {
         std::fputs(kelvo::VersionText().c_str(), stdout);
         return 0;
     }
+    // Installed, the player's score table is made at the first start.
+    kelvo::GameFiles files;
+    try {
+        files = kelvo::LocateGameFiles(kelvo::ExecutableFolder());
+        kelvo::PrepareHighScores(files);
+    } catch (const kelvo::GameFailure& e) {
+        std::fprintf(stderr, "kelvo: %s\n", e.what());
+        return 1;
+    }
     std::string out, err;
     auto report = [&](int status) {
         std::fputs(out.c_str(), stdout);
@@ -55,7 +65,7 @@ int main(int argc, char** argv) {
     };
     if (cl.mode == CommandLine::Mode::Timedemo) {
         // Headless: neither a window nor a sound device is needed.
-        return report(kelvo::Timedemo(cl.demoFile, kelvo::ExecutableFolder(), out, err));
+        return report(kelvo::Timedemo(cl.demoFile, files.dataFolder, out, err));
     }
     // A demo that cannot be played is refused before a window opens.
     kelvo::demo::Demo demo;
@@ -68,7 +78,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{cl.windowed, cl.integerScale});
+        kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{cl.windowed, cl.integerScale, cl.sound}, files);
         if (cl.mode == CommandLine::Mode::Record) return report(kelvo::RecordDemo(sdl.Get(), cl.demoFile, out, err));
         if (cl.mode == CommandLine::Mode::Replay) {
             return report(kelvo::PlayDemo(sdl.Get(), &sdl.Get().keyboard, demo, out, err));

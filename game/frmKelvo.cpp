@@ -15,7 +15,7 @@ frmKelvo::frmKelvo(Platform& p)
       pathEShot_(p.programFolder + "/EShot.wav"),
       pathSmallExplosion_(p.programFolder + "/SmallExplosion.wav"),
       pathBigExplosion_(p.programFolder + "/BigExplosion.wav"),
-      pathHighScores_(p.programFolder + "/hscores.dat"),
+      pathHighScores_(p.highScoresFile),
       workSprite_(std::make_shared<GeSprite>()) {}
 
 frmKelvo::~frmKelvo() = default;

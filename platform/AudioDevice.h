@@ -10,6 +10,8 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual bool Open() = 0;
+    // Why the last Open failed, when the device can tell.
+    virtual std::string OpenError() const { return {}; }
     // Throws GameFailure naming the file when it is missing or unreadable.
     virtual void Play(const std::string& path, bool looping) = 0;
     virtual void Close() = 0;

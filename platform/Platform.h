@@ -23,8 +23,11 @@ struct Platform {
     Clock& clock;
     Random& random;
     MessageBox& messageBox;
-    // The folder that holds the program, its bitmaps, waves and high scores.
+    // The folder that holds the game's bitmaps and waves.
     std::string programFolder;
+    // The score table: hscores.dat beside the bitmaps, or in the player's
+    // own data folder when the game is installed (GameFiles.h).
+    std::string highScoresFile;
 };
 
 // The folder of the running executable, from /proc/self/exe.

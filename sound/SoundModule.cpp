@@ -7,7 +7,9 @@ namespace kelvo {
 void SoundModule::InitSound() {
     if (!platform_.audio.Open()) {
         platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
-        throw EndProgram(1);
+        const std::string why = platform_.audio.OpenError();
+        throw EndProgram(1, "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
+                                " (--no-sound plays without one)");
     }
 }
 

@@ -14,7 +14,7 @@ public:
     explicit SoundModule(Platform& platform) : platform_(platform) {}
 
     // Opens the sound device; without one, shows the message and ends the
-    // program.
+    // program with a line that says so.
     void InitSound();
     // Throws GameFailure naming the file when it cannot be played.
     void PlaySound(const std::string& file, bool looping);

@@ -181,7 +181,7 @@ void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& tex
 }
 
 HeadlessPlatform::HeadlessPlatform(std::string folder)
-    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, std::move(folder)} {
+    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {
     display.Connect(&keyboard, &mouse);
 }
 

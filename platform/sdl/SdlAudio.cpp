@@ -20,6 +20,7 @@ std::atomic<std::atomic<bool>*> gFinished{nullptr};
 SdlAudio::SdlAudio() : finished_(new std::atomic<bool>[kMaxChannels]) {
     for (int k = 0; k < kMaxChannels; ++k) finished_[k].store(false);
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem_) openError_ = SDL_GetError();
 }
 
 SdlAudio::~SdlAudio() {
@@ -34,8 +35,15 @@ void SdlAudio::ChannelFinished(int channel) {
 
 bool SdlAudio::Open() {
     if (open_) return true;
-    if (!subsystem_ || gFinished.load()) return false;
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) return false;
+    if (!subsystem_) return false;
+    if (gFinished.load()) {
+        openError_ = "another sound device of this program is open";
+        return false;
+    }
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+        openError_ = Mix_GetError();
+        return false;
+    }
     chunks_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
     for (int k = 0; k < kMaxChannels; ++k) finished_[k].store(false);
     gFinished.store(finished_.get());

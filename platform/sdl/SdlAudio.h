@@ -26,6 +26,7 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool Open() override;
+    std::string OpenError() const override { return openError_; }
     void Play(const std::string& path, bool looping) override;
     void Close() override;
 
@@ -46,6 +47,7 @@ private:
 
     bool subsystem_ = false;
     bool open_ = false;
+    std::string openError_;
     std::vector<Mix_Chunk*> chunks_;  // the chunk each channel plays, or null
     // Set by the mixer thread when a channel finishes; read on the game thread.
     std::unique_ptr<std::atomic<bool>[]> finished_;

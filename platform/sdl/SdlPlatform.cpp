@@ -27,6 +27,7 @@
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/WrapText.h"
 
 namespace kelvo::sdl {
@@ -637,21 +638,32 @@ private:
 }  // namespace
 
 struct SdlPlatform::Impl {
-    explicit Impl(SdlOptions options)
-        : controllers(controllerSubsystem),
+    Impl(SdlOptions options, GameFiles files)
+        : mixer(options.sound ? std::make_unique<SdlAudio>() : nullptr),
+          controllers(controllerSubsystem),
           display(events, options),
           keyboard(events, controllers),
           mouse(events, display),
           messageBox(&display, true),
-          platform{display, keyboard, mouse, audio, clock, random, messageBox, ExecutableFolder()} {
-        events.Connect(&display, &mouse, &audio, &controllers);
+          platform{display,
+                   keyboard,
+                   mouse,
+                   mixer ? static_cast<AudioDevice&>(*mixer) : silent,
+                   clock,
+                   random,
+                   messageBox,
+                   std::move(files.dataFolder),
+                   std::move(files.highScoresFile)} {
+        events.Connect(&display, &mouse, mixer.get(), &controllers);
     }
 
     // Declared in the order of making; given back in the reverse order, the
     // subsystems last.
     VideoSubsystem video;
     ControllerSubsystem controllerSubsystem;
-    SdlAudio audio;
+    // Without sound the audio subsystem is never started.
+    std::unique_ptr<SdlAudio> mixer;
+    SilentAudio silent;
     SdlControllers controllers;
     EventQueue events;
     SdlDisplay display;
@@ -663,7 +675,8 @@ struct SdlPlatform::Impl {
     Platform platform;
 };
 
-SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
+SdlPlatform::SdlPlatform(SdlOptions options, GameFiles files)
+    : impl_(std::make_unique<Impl>(options, std::move(files))) {}
 SdlPlatform::~SdlPlatform() = default;
 Platform& SdlPlatform::Get() { return impl_->platform; }
 

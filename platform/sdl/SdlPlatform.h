@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/GameFiles.h"
 #include "platform/Platform.h"
 
 namespace kelvo::sdl {
@@ -11,11 +12,12 @@ namespace kelvo::sdl {
 struct SdlOptions {
     bool windowed = false;      // start in a 640 x 480 window instead of full screen
     bool integerScale = false;  // scale the picture by whole multiples only
+    bool sound = true;          // false: play silently, without a sound device
 };
 
 class SdlPlatform {
 public:
-    explicit SdlPlatform(SdlOptions options = {});
+    explicit SdlPlatform(SdlOptions options = {}, GameFiles files = BesideExecutable(ExecutableFolder()));
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

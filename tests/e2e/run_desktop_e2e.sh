@@ -45,7 +45,7 @@ fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$SRC/dist/kelvo.desktop" || fail "the desktop entry is not valid"
 fi
-grep -q '^Icon=kelvo$' "$SRC/dist/kelvo.desktop" && [ -s "$SRC/dist/kelvo.png" ] || fail "the desktop entry has no icon"
+grep -q '^Icon=kelvo$' "$SRC/dist/kelvo.desktop" && [ -s "$SRC/dist/icons/hicolor/48x48/apps/kelvo.png" ] || fail "the desktop entry has no icon"
 echo "desktop e2e: the command line, the manual page and the desktop entry passed"
 
 # --- the desktop ---

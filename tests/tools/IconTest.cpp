@@ -1,6 +1,6 @@
-// The desktop icon: the committed dist/kelvo.png is what the assets tool
-// draws, it is a well-formed PNG, and its pixels show a tile with transparent
-// corners and the ship in the middle.
+// The desktop icon: the committed dist/icons are what the assets tool draws,
+// each a well-formed PNG whose pixels show a tile with transparent corners
+// and the ship in the middle.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,33 +93,45 @@ Image Decode(const Bytes& png) {
     return img;
 }
 
-TEST(Icon, TheCommittedIconIsWhatTheToolDraws) {
+TEST(Icon, TheCommittedIconsAreWhatTheToolDraws) {
     const std::vector<kelvo::assets::AssetFile> files = kelvo::assets::GenerateDesktopFiles();
-    ASSERT_EQ(files.size(), 1u);
-    ASSERT_EQ(files[0].name, "kelvo.png");
-    std::ifstream in(std::filesystem::path(KELVO_SOURCE_DIR) / "dist" / files[0].name, std::ios::binary);
-    ASSERT_TRUE(in) << "dist/kelvo.png is missing";
-    const Bytes committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(committed == files[0].bytes)
-        << "dist/kelvo.png is stale: run kelvo_assets assets dist (see tools/assets/README.md)";
+    ASSERT_EQ(files.size(), std::size(kelvo::assets::kIconSizes));
+    for (const auto& file : files) {
+        std::ifstream in(std::filesystem::path(KELVO_SOURCE_DIR) / "dist" / file.name, std::ios::binary);
+        ASSERT_TRUE(in) << "dist/" << file.name << " is missing";
+        const Bytes committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(committed == file.bytes)
+            << "dist/" << file.name << " is stale: run kelvo_assets assets dist (see tools/assets/README.md)";
+    }
 }
 
-TEST(Icon, ATileWithTransparentCornersAndTheShipInTheMiddle) {
-    const Image img = Decode(kelvo::assets::GenerateDesktopFiles().at(0).bytes);
-    ASSERT_EQ(img.width, 128u);
-    ASSERT_EQ(img.height, 128u);
-    ASSERT_EQ(img.rgba.size(), 128u * 128u * 4u);
-    for (auto [x, y] : {std::pair{0u, 0u}, {127u, 0u}, {0u, 127u}, {127u, 127u}, {2u, 2u}}) {
-        EXPECT_EQ(img.At(x, y)[3], 0) << x << ", " << y << " should be transparent";
+// Every size, in its own hicolor folder: a tile with transparent corners,
+// opaque towards its edges, a light hull in the middle on dark space.
+TEST(Icon, EverySizeIsATileWithTransparentCornersAndTheShipInTheMiddle) {
+    const std::vector<kelvo::assets::AssetFile> files = kelvo::assets::GenerateDesktopFiles();
+    ASSERT_EQ(files.size(), std::size(kelvo::assets::kIconSizes));
+    for (size_t k = 0; k < files.size(); ++k) {
+        const std::uint32_t n = static_cast<std::uint32_t>(kelvo::assets::kIconSizes[k]);
+        SCOPED_TRACE(files[k].name);
+        const std::string folder = std::to_string(n) + "x" + std::to_string(n);
+        EXPECT_EQ(files[k].name, "icons/hicolor/" + folder + "/apps/kelvo.png");
+        const Image img = Decode(files[k].bytes);
+        ASSERT_EQ(img.width, n);
+        ASSERT_EQ(img.height, n);
+        ASSERT_EQ(img.rgba.size(), size_t{n} * n * 4u);
+        // Positions on the 128-pixel drawing, scaled to this size.
+        auto at = [&](std::uint32_t x, std::uint32_t y) { return img.At(x * n / 128, y * n / 128); };
+        for (auto [x, y] : {std::pair{0u, 0u}, {127u, 0u}, {0u, 127u}, {127u, 127u}}) {
+            EXPECT_EQ(at(x, y)[3], 0) << x << ", " << y << " should be transparent";
+        }
+        for (auto [x, y] : {std::pair{64u, 10u}, {10u, 64u}, {117u, 64u}, {64u, 117u}}) {
+            EXPECT_EQ(at(x, y)[3], 255) << x << ", " << y << " should be the tile";
+        }
+        const std::uint8_t* hull = at(64, 80);
+        EXPECT_GT(hull[0] + hull[1] + hull[2], 3 * 120);
+        const std::uint8_t* space = at(64, 16);
+        EXPECT_LT(space[0] + space[1] + space[2], 3 * 80);
     }
-    for (auto [x, y] : {std::pair{64u, 10u}, {10u, 64u}, {117u, 64u}, {64u, 117u}}) {
-        EXPECT_EQ(img.At(x, y)[3], 255) << x << ", " << y << " should be the tile";
-    }
-    // The hull in the middle is light; the space around it is dark.
-    const std::uint8_t* hull = img.At(64, 80);
-    EXPECT_GT(hull[0] + hull[1] + hull[2], 3 * 120);
-    const std::uint8_t* space = img.At(64, 16);
-    EXPECT_LT(space[0] + space[1] + space[2], 3 * 80);
 }
 
 }  // namespace

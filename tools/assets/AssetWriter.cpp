@@ -44,7 +44,16 @@ std::vector<AssetFile> GenerateAllAssets() {
     };
 }
 
-std::vector<AssetFile> GenerateDesktopFiles() { return {{"kelvo.png", EncodePng(MakeIcon(128))}}; }
+std::string IconPath(int size) {
+    const std::string n = std::to_string(size);
+    return "icons/hicolor/" + n + "x" + n + "/apps/kelvo.png";
+}
+
+std::vector<AssetFile> GenerateDesktopFiles() {
+    std::vector<AssetFile> files;
+    for (const int size : kIconSizes) files.push_back({IconPath(size), EncodePng(MakeIcon(size))});
+    return files;
+}
 
 namespace {
 
@@ -55,6 +64,8 @@ void WriteFiles(const std::string& folder, const std::vector<AssetFile>& files) 
     if (ec) throw std::runtime_error("cannot create folder " + folder + ": " + ec.message());
     for (const AssetFile& file : files) {
         const std::filesystem::path path = dir / file.name;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) throw std::runtime_error("cannot create folder " + path.parent_path().string() + ": " + ec.message());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
         out.close();

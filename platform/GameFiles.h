@@ -1,0 +1,42 @@
+// Where the game's files are. Beside the executable when its data is there
+// (a build tree, an unpacked folder): the game reads and writes there, the
+// score table included. Otherwise the game is installed: the read-only data
+// lies in the data folder found relative to the executable, so that a prefix
+// can move, and the player's score table in $XDG_DATA_HOME/kelvo
+// (~/.local/share/kelvo), made from the shipped default at the first start.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace kelvo {
+
+struct GameFiles {
+    std::string dataFolder;      // the bitmaps, the waves and the shipped score table
+    std::string highScoresFile;  // the table the game reads and rewrites
+    bool installed = false;
+};
+
+// An environment variable's value, or null when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// Everything in `folder`, the score table too.
+GameFiles BesideExecutable(const std::string& folder);
+
+// The installed data folder for an executable in `exeFolder`
+// (<prefix>/share/kelvo for <prefix>/bin/kelvo).
+std::string InstalledDataFolder(const std::string& exeFolder);
+
+// Beside the executable when its data is there or nowhere else; installed
+// when only the installed data folder holds it. Throws GameFailure when
+// installed and no home folder is known.
+GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env = std::getenv);
+
+// Installed and without a score table yet: makes its folders and copies the
+// shipped table there. A table already there is never touched, however
+// damaged: the game's load names it. Throws GameFailure naming the folder or
+// file that failed.
+void PrepareHighScores(const GameFiles& files);
+
+}  // namespace kelvo
