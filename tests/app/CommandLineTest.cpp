@@ -12,6 +12,7 @@ TEST(CommandLineTest, Parses) {
         M mode;
         std::string file;
         bool windowed, integer, fails;
+        bool sound = true;
     } cases[] = {
         {{}, M::Play, "", false, false, false},
         {{"--help"}, M::Help, "", false, false, false},
@@ -21,11 +22,14 @@ TEST(CommandLineTest, Parses) {
         {{"--record", "a.demo"}, M::Record, "a.demo", false, false, false},
         {{"--windowed", "--play", "b.demo"}, M::Replay, "b.demo", true, false, false},
         {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", false, false, false},
+        {{"--no-sound"}, M::Play, "", false, false, false, false},
+        {{"--record", "d.demo", "--no-sound", "--windowed"}, M::Record, "d.demo", true, false, false, false},
         {{"--record"}, M::Play, "", false, false, true},            // no file
         {{"--play", ""}, M::Play, "", false, false, true},          // empty file
         {{"--record", "a", "--play", "b"}, M::Record, "", false, false, true},
         {{"--record", "a", "--record", "b"}, M::Record, "", false, false, true},
         {{"--fullscreen"}, M::Play, "", false, false, true},        // unknown
+        {{"--nosound"}, M::Play, "", false, false, true},           // unknown
         {{"game.demo"}, M::Play, "", false, false, true},           // not an option
     };
     for (const auto& c : cases) {
@@ -39,12 +43,13 @@ TEST(CommandLineTest, Parses) {
         EXPECT_EQ(cl.demoFile, c.file);
         EXPECT_EQ(cl.windowed, c.windowed);
         EXPECT_EQ(cl.integerScale, c.integer);
+        EXPECT_EQ(cl.sound, c.sound);
     }
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = HelpText();
-    for (const char* word : {"--windowed", "--integer-scale", "--record", "--play", "--timedemo", "--help",
+    for (const char* word : {"--windowed", "--integer-scale", "--no-sound", "--record", "--play", "--timedemo", "--help",
                              "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }

@@ -1,6 +1,7 @@
 // The mixer-backed sound device on SDL's dummy driver: every Play gets a
 // channel of its own, finished sounds are freed, bad files are failures that
-// name the file. Skipped where not even the dummy driver can be opened.
+// name the file. Skipped where not even the dummy driver can be opened. The
+// silent device of --no-sound fails on the same files without any driver.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/Failure.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SilentAudio.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::sdl {
@@ -128,6 +130,41 @@ TEST_F(SdlAudioTest, PlayNeedsAnOpenDevice) {
     ASSERT_TRUE(audio->Open());
     audio->Play(shot, false);
     EXPECT_EQ(audio->HeldChunks(), 1);
+}
+
+// No driver at all, and still every file is read: a damaged wave ends the
+// game as it does with sound.
+TEST(SilentAudioTest, PlaysTheGamesFilesAndFailsOnBadOnesLikeTheMixer) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SilentAudio audio;
+    EXPECT_TRUE(audio.Open());
+    for (const char* name : {"shot.wav", "EShot.wav", "SmallExplosion.wav", "BigExplosion.wav"}) {
+        EXPECT_NO_THROW(audio.Play(std::string(KELVO_SOURCE_DIR "/assets/") + name, false)) << name;
+    }
+    test::TestFolder folder(false);
+    const std::string garbage = folder.File("garbage.wav");
+    test::WriteFile(garbage, "RIFF nonsense, not a wave file at all");
+    const std::string cut = folder.File("cut.wav");
+    test::WriteFile(cut, Wave(100).substr(0, 30));
+    for (const std::string& path : {folder.File("missing.wav"), garbage, cut}) {
+        try {
+            audio.Play(path, false);
+            ADD_FAILURE() << path << " played";
+        } catch (const GameFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    // A device that cannot open says why.
+    SdlAudio mixer;
+    EXPECT_FALSE(mixer.Open());
+    EXPECT_FALSE(mixer.OpenError().empty());
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/Color.h"
 #include "platform/Failure.h"
@@ -66,6 +67,36 @@ TEST_P(SdlPlatformTest, OpensFlipsReadsAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SdlPlatformTest,
                          ::testing::Values(SdlOptions{true, false}, SdlOptions{false, false}, SdlOptions{true, true}));
+
+// On a machine without sound (an audio driver that cannot start) the game's
+// device does not open, unless the platform was made without sound; the
+// files it is handed are the ones the platform hands on.
+TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SdlPlatform sdl(SdlOptions{true, false, true});
+        EXPECT_FALSE(sdl.Get().audio.Open());
+        EXPECT_FALSE(sdl.Get().audio.OpenError().empty());
+    }
+    {
+        SdlPlatform sdl(SdlOptions{true, false, false}, GameFiles{KELVO_SOURCE_DIR "/assets", "/scores/table.dat", true});
+        Platform& p = sdl.Get();
+        EXPECT_EQ(p.programFolder, KELVO_SOURCE_DIR "/assets");
+        EXPECT_EQ(p.highScoresFile, "/scores/table.dat");
+        ASSERT_TRUE(p.audio.Open());
+        p.audio.Play(p.programFolder + "/shot.wav", false);
+        EXPECT_THROW(p.audio.Play(p.programFolder + "/missing.wav", false), GameFailure);
+        p.audio.Close();
+    }
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
 
 TEST(SdlClock, CountsSecondsSinceMidnightAndTicks) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

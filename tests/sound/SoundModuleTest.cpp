@@ -31,7 +31,11 @@ TEST(SoundModuleTest, NoDeviceShowsTheMessageAndEnds) {
         sound.InitSound();
         FAIL() << "InitSound returned without a device";
     } catch (const EndProgram& end) {
-        EXPECT_NE(end.Status(), 0);
+        EXPECT_EQ(end.Status(), 1);
+        // The line on standard error says what failed and what to do.
+        EXPECT_NE(end.Message().find("sound device"), std::string::npos) << end.Message();
+        EXPECT_NE(end.Message().find("--no-sound"), std::string::npos) << end.Message();
+        EXPECT_EQ(end.Message().find('\n'), std::string::npos) << end.Message();
     }
     ASSERT_EQ(hp.messageBox.shown.size(), 1u);
     EXPECT_EQ(hp.messageBox.shown[0], "Kelvo|Unable to Continue, Error creating Directsound object.");
