@@ -1,12 +1,12 @@
 #include "platform/GameFiles.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +139,10 @@ GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env) 
     // it misses beside the executable.
     if (HoldsData(exeFolder) || !HoldsData(data)) return BesideExecutable(exeFolder);
     return {data, PlayerDataFolder(env) + "/kelvo/" + kTableName, true};
+}
+
+GameFiles LocateGameFiles(const std::string& exeFolder) {
+    return LocateGameFiles(exeFolder, [](const char* name) -> const char* { return std::getenv(name); });
 }
 
 void PrepareHighScores(const GameFiles& files) {

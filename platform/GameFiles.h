@@ -6,7 +6,6 @@
 // (~/.local/share/kelvo), made from the shipped default at the first start.
 #pragma once
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -30,8 +29,9 @@ std::string InstalledDataFolder(const std::string& exeFolder);
 
 // Beside the executable when its data is there or nowhere else; installed
 // when only the installed data folder holds it. Throws GameFailure when
-// installed and no home folder is known.
-GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env = std::getenv);
+// installed and no home folder is known. Without `env`, the process's own.
+GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env);
+GameFiles LocateGameFiles(const std::string& exeFolder);
 
 // Installed and without a score table yet: makes its folders and copies the
 // shipped table there. A table already there is never touched, however
