@@ -25,7 +25,7 @@ GameEnd RunToEnd(frmKelvo& game) {
         game.Run();
         return {};
     } catch (const EndProgram& end) {
-        return {end.Status(), end.Message()};
+        return {end.Status(), end.Message(), end.Shown()};
     } catch (const GameFailure& failure) {
         // A failure before the loop, such as a question that cannot be shown.
         return {1, failure.what()};

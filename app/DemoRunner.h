@@ -17,6 +17,7 @@ class frmKelvo;
 struct GameEnd {
     int32_t status = 0;
     std::string message;
+    bool shown = false;  // the game has shown the player a box about it
 };
 
 // Runs the game's load handler until the game ends.

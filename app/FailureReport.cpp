@@ -17,12 +17,13 @@ FailureChannels ChannelsOfThisProcess() {
     return FailureChannels{isatty(STDERR_FILENO) == 1, Named("DISPLAY") || Named("WAYLAND_DISPLAY")};
 }
 
-void ReportFailure(const std::string& message, const FailureChannels& channels, MessageBox& box, std::FILE* err) {
+void ReportFailure(const std::string& message, const FailureChannels& channels, MessageBox& box, std::FILE* err,
+                   bool shown) {
     if (message.empty()) return;
     // The line first, so a log has it even while the box waits for OK.
     std::fprintf(err, "kelvo: %s\n", message.c_str());
     std::fflush(err);
-    if (!channels.stderrIsTerminal && channels.displayPresent) box.ShowOk("Kelvo", message);
+    if (!shown && !channels.stderrIsTerminal && channels.displayPresent) box.ShowOk("Kelvo", message);
 }
 
 }  // namespace kelvo

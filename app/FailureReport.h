@@ -21,8 +21,10 @@ struct FailureChannels {
 FailureChannels ChannelsOfThisProcess();
 
 // Writes "kelvo: MESSAGE" as one line to `err`, then shows MESSAGE in an OK
-// box titled Kelvo where `channels` say nobody reads `err`. Nothing for an
-// empty message.
-void ReportFailure(const std::string& message, const FailureChannels& channels, MessageBox& box, std::FILE* err);
+// box titled Kelvo where `channels` say nobody reads `err`, unless `shown`:
+// the game has just shown a box of its own about it. Nothing for an empty
+// message.
+void ReportFailure(const std::string& message, const FailureChannels& channels, MessageBox& box, std::FILE* err,
+                   bool shown = false);
 
 }  // namespace kelvo

@@ -16,13 +16,13 @@
 namespace {
 
 // Says why the game failed, where the player can see it.
-void Failed(const std::string& message) {
-    kelvo::ReportFailure(message, kelvo::ChannelsOfThisProcess(), *kelvo::sdl::MakeMessageBox(), stderr);
+void Failed(const std::string& message, bool shown = false) {
+    kelvo::ReportFailure(message, kelvo::ChannelsOfThisProcess(), *kelvo::sdl::MakeMessageBox(), stderr, shown);
 }
 
 // The status of the game's end, after its one line of why, if any.
 int Ended(const kelvo::GameEnd& end) {
-    Failed(end.message);
+    Failed(end.message, end.shown);
     return end.status;
 }
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         files = kelvo::LocateGameFiles(kelvo::ExecutableFolder());
         kelvo::PrepareHighScores(files);
     } catch (const kelvo::GameFailure& e) {
-        std::fprintf(stderr, "kelvo: %s\n", e.what());
+        Failed(e.what());
         return 1;
     }
     std::string out, err;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         }
         return RunGame(sdl.Get());
     } catch (const kelvo::EndProgram& end) {
-        return Ended({end.Status(), end.Message()});
+        return Ended({end.Status(), end.Message(), end.Shown()});
     } catch (const std::exception& e) {
         Failed(e.what());
         return 1;

@@ -15,16 +15,20 @@ public:
 
 // Not an error: unwinds everything so that no game code runs afterwards.
 // It carries the exit status and, after a failure, the one line that says
-// what failed.
+// what failed, and whether the game has already shown the player a box
+// about it.
 class EndProgram {
 public:
-    explicit EndProgram(int status = 0, std::string message = {}) : status_(status), message_(std::move(message)) {}
+    explicit EndProgram(int status = 0, std::string message = {}, bool shown = false)
+        : status_(status), message_(std::move(message)), shown_(shown) {}
     int Status() const { return status_; }
     const std::string& Message() const { return message_; }
+    bool Shown() const { return shown_; }
 
 private:
     int status_;
     std::string message_;
+    bool shown_;
 };
 
 }  // namespace kelvo

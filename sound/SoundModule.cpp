@@ -9,7 +9,8 @@ void SoundModule::InitSound() {
         platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
         const std::string why = platform_.audio.OpenError();
         throw EndProgram(1, "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
-                                " (--no-sound plays without one)");
+                                " (--no-sound plays without one)",
+                           true);
     }
 }
 

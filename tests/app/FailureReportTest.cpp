@@ -50,6 +50,18 @@ TEST(FailureReport, TheBoxOnlyWhereNobodyReadsStandardErrorAndADisplayIsThere) {
     }
 }
 
+// No sound device: the game's own box has told the player, so a second box
+// with the line would only repeat it.
+TEST(FailureReport, AFailureTheGameHasShownGetsOnlyItsLine) {
+    headless::HeadlessMessageBox box;
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    ReportFailure("cannot open a sound device", FailureChannels{false, true}, box, err, true);
+    EXPECT_EQ(Written(err), "kelvo: cannot open a sound device\n");
+    std::fclose(err);
+    EXPECT_TRUE(box.shown.empty());
+}
+
 TEST(FailureReport, AnEndWithoutAFailureSaysNothing) {
     headless::HeadlessMessageBox box;
     std::FILE* err = std::tmpfile();

@@ -75,17 +75,23 @@ escape
 [ -s "$WORK/stderr" ] && fail "the game wrote on standard error"
 echo "installed e2e: started as Exec=$exec_line: the question, the start screen, the table in the home folder"
 
-# --- no sound device: the box, then the end and its line ---
+# question_then_box NAME WHAT: Yes at the question, then Return on the one box
+# that follows, which says WHAT.
+question_then_box() {
+  wait_for "the question" new_box none
+  local question=$BOX
+  import -window root "$SHOTS/$1-question.png"
+  confirm "$question"
+  wait_for "the box that says $2" new_box "$question"
+  import -window root "$SHOTS/$1-box.png"
+  confirm "$BOX"
+}
+
+# --- no sound device: one box, then the end and its line ---
 desktop SDL_AUDIODRIVER=no-such-driver
-wait_for "the question" new_box none
-question=$BOX
-import -window root "$SHOTS/2-question.png"
-confirm "$question"
-wait_for "the box that says there is no sound device" new_box "$question"
-import -window root "$SHOTS/2-no-device.png"
-confirm "$BOX"
+question_then_box 2-no-device "there is no sound device"
 wait_exit
-[ "$status" = 1 ] || fail "no sound device ended with status $status"
+[ "$status" = 1 ] || fail "no sound device ended with status $status (a second box?)"
 one_line "no sound device" "sound device"
 echo "installed e2e: without a sound device, the box and then: $(cat "$WORK/stderr")"
 
@@ -99,11 +105,12 @@ escape
 [ -s "$WORK/stderr" ] && fail "--no-sound wrote on standard error"
 echo "installed e2e: --no-sound plays without a sound device"
 
-# --- a damaged table is named and kept ---
+# --- a damaged table is named, in a box as well (standard error is a file
+# here, as from a desktop's menu), and kept ---
 printf 'damaged\r\n' >"$TABLE"
 cp "$TABLE" "$WORK/damaged"
 desktop
-answer_question
+question_then_box 4-damaged "the table is damaged"
 wait_exit
 [ "$status" = 1 ] || fail "a damaged table ended with status $status"
 one_line "a damaged table" "$TABLE"

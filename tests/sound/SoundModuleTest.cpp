@@ -32,6 +32,7 @@ TEST(SoundModuleTest, NoDeviceShowsTheMessageAndEnds) {
         FAIL() << "InitSound returned without a device";
     } catch (const EndProgram& end) {
         EXPECT_EQ(end.Status(), 1);
+        EXPECT_TRUE(end.Shown()) << "the box has told the player already";
         // The line on standard error says what failed and what to do.
         EXPECT_NE(end.Message().find("sound device"), std::string::npos) << end.Message();
         EXPECT_NE(end.Message().find("--no-sound"), std::string::npos) << end.Message();
