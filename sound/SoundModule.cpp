@@ -8,9 +8,10 @@ void SoundModule::InitSound() {
     if (!platform_.audio.Open()) {
         platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
         const std::string why = platform_.audio.OpenError();
-        throw EndProgram(1, "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
-                                " (--no-sound plays without one)",
-                           true);
+        throw EndProgram(1,
+                         "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
+                             " (--no-sound plays without one)",
+                         true);
     }
 }
 

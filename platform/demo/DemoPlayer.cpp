@@ -214,8 +214,8 @@ Player::Player(Platform& base, const Demo& demo, PlaybackOptions options)
       audio_(std::make_unique<PAudio>(*this)),
       random_(std::make_unique<PRandom>(*this)),
       messageBox_(std::make_unique<PMessageBox>(*this)),
-      platform_{*display_, *keyboard_, *mouseDev_, *audio_, *clock_, *random_, *messageBox_,
-                base.programFolder, base.highScoresFile} {}
+      platform_{*display_,    *keyboard_,         *mouseDev_,         *audio_, *clock_, *random_,
+                *messageBox_, base.programFolder, base.highScoresFile} {}
 
 Player::~Player() = default;
 

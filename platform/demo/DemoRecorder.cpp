@@ -196,8 +196,8 @@ Recorder::Recorder(Platform& base, const std::string& path, const Header& header
       audio_(std::make_unique<RAudio>(*this)),
       random_(std::make_unique<RRandom>(*this)),
       messageBox_(std::make_unique<RMessageBox>(*this)),
-      platform_{*display_, *keyboard_, *mouseDev_, *audio_, *clock_, *random_, *messageBox_,
-                base.programFolder, base.highScoresFile} {}
+      platform_{*display_,    *keyboard_,         *mouseDev_,         *audio_, *clock_, *random_,
+                *messageBox_, base.programFolder, base.highScoresFile} {}
 
 Recorder::~Recorder() {
     if (finished_) return;

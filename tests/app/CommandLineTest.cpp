@@ -24,13 +24,13 @@ TEST(CommandLineTest, Parses) {
         {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", false, false, false},
         {{"--no-sound"}, M::Play, "", false, false, false, false},
         {{"--record", "d.demo", "--no-sound", "--windowed"}, M::Record, "d.demo", true, false, false, false},
-        {{"--record"}, M::Play, "", false, false, true},            // no file
-        {{"--play", ""}, M::Play, "", false, false, true},          // empty file
+        {{"--record"}, M::Play, "", false, false, true},    // no file
+        {{"--play", ""}, M::Play, "", false, false, true},  // empty file
         {{"--record", "a", "--play", "b"}, M::Record, "", false, false, true},
         {{"--record", "a", "--record", "b"}, M::Record, "", false, false, true},
-        {{"--fullscreen"}, M::Play, "", false, false, true},        // unknown
-        {{"--nosound"}, M::Play, "", false, false, true},           // unknown
-        {{"game.demo"}, M::Play, "", false, false, true},           // not an option
+        {{"--fullscreen"}, M::Play, "", false, false, true},  // unknown
+        {{"--nosound"}, M::Play, "", false, false, true},     // unknown
+        {{"game.demo"}, M::Play, "", false, false, true},     // not an option
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -49,8 +49,8 @@ TEST(CommandLineTest, Parses) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = HelpText();
-    for (const char* word : {"--windowed", "--integer-scale", "--no-sound", "--record", "--play", "--timedemo", "--help",
-                             "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
+    for (const char* word : {"--windowed", "--integer-scale", "--no-sound", "--record", "--play", "--timedemo",
+                             "--help", "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(VersionText().rfind("kelvo ", 0), 0u);

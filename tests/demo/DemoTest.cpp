@@ -39,8 +39,9 @@ struct Machine {
     TestFolder folder{true};
     HeadlessPlatform hp{folder.Path()};
     ScriptedDisplay display;
-    Platform platform{display,       hp.keyboard,   hp.mouse, hp.audio, hp.clock, hp.random, hp.messageBox,
-                      folder.Path(), folder.File("hscores.dat")};
+    Platform platform{display,       hp.keyboard,   hp.mouse,
+                      hp.audio,      hp.clock,      hp.random,
+                      hp.messageBox, folder.Path(), folder.File("hscores.dat")};
 
     Machine() { hp.clock.Set(36000.25f); }
     void Tick() { hp.clock.Advance(1.0 / 60.0); }

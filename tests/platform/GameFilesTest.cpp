@@ -130,8 +130,8 @@ TEST_F(Prepared, TheFirstStartCopiesTheShippedTableIntoNewPrivateFolders) {
 
 TEST_F(Prepared, ATableAlreadyThereIsNeverTouchedHoweverDamaged) {
     fs::create_directories(home + "/.local/share/kelvo");
-    for (const std::string& contents : {std::string("12,\"MINE\"\r\n"), std::string("not a table at all"),
-                                       std::string()}) {
+    for (const std::string& contents :
+         {std::string("12,\"MINE\"\r\n"), std::string("not a table at all"), std::string()}) {
         test::WriteFile(files.highScoresFile, contents);
         PrepareHighScores(files);
         EXPECT_EQ(test::ReadFile(files.highScoresFile), contents);
@@ -178,8 +178,8 @@ TEST_F(Prepared, WhatCannotBeMadeIsAFailureThatNamesIt) {
 TEST_F(Prepared, TheGameKeepsItsScoresInThePlayersTable) {
     PrepareHighScores(files);
     headless::HeadlessPlatform hp(files.dataFolder);
-    Platform platform{hp.display,    hp.keyboard,        hp.mouse,    hp.audio, hp.clock, hp.random,
-                      hp.messageBox, files.dataFolder, files.highScoresFile};
+    Platform platform{hp.display,       hp.keyboard,         hp.mouse, hp.audio, hp.clock, hp.random, hp.messageBox,
+                      files.dataFolder, files.highScoresFile};
     frmKelvo game(platform);
     game.LoadHighScores();
     game.g.HighScores(1) = tHighScore{"PLAYER", 99999};

@@ -82,7 +82,8 @@ TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
         EXPECT_FALSE(sdl.Get().audio.OpenError().empty());
     }
     {
-        SdlPlatform sdl(SdlOptions{true, false, false}, GameFiles{KELVO_SOURCE_DIR "/assets", "/scores/table.dat", true});
+        SdlPlatform sdl(SdlOptions{true, false, false},
+                        GameFiles{KELVO_SOURCE_DIR "/assets", "/scores/table.dat", true});
         Platform& p = sdl.Get();
         EXPECT_EQ(p.programFolder, KELVO_SOURCE_DIR "/assets");
         EXPECT_EQ(p.highScoresFile, "/scores/table.dat");
