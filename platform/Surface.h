@@ -5,13 +5,12 @@
 // outside it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/Font.h"
-
-struct SDL_Surface;
 
 namespace kelvo {
 
@@ -38,8 +37,12 @@ public:
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
-    uint16_t* Row(int32_t y);
-    const uint16_t* Row(int32_t y) const;
+    // Rows lie one after another, Width() pixels each, top row first.
+    uint16_t* Row(int32_t y) { return pixels_.get() + static_cast<ptrdiff_t>(y) * width_; }
+    const uint16_t* Row(int32_t y) const { return pixels_.get() + static_cast<ptrdiff_t>(y) * width_; }
+    // All the pixels, for a back end that uploads them to its screen.
+    const uint16_t* Pixels() const { return pixels_.get(); }
+    int32_t PitchBytes() const { return width_ * 2; }
     uint16_t Pixel(int32_t x, int32_t y) const;  // 0 outside
     void SetPixel(int32_t x, int32_t y, uint16_t p);  // ignored outside
 
@@ -78,14 +81,11 @@ public:
     // with transparency off its box is painted black first.
     void DrawText(int32_t x, int32_t y, const std::string& text);
 
-    SDL_Surface* Native() const { return sdl_; }
-
 private:
-    explicit Surface(SDL_Surface* adopted);
     void HLine(int32_t x1, int32_t x2, int32_t y, uint16_t p);  // x2 exclusive
     bool BltKeyedOrOpaque(const Rect& dst, const Surface& src, const Rect& srcRect, bool keyed);
 
-    SDL_Surface* sdl_ = nullptr;
+    std::unique_ptr<uint16_t[]> pixels_;
     int32_t width_ = 0, height_ = 0;
     uint16_t colorKey_ = 0;
     uint32_t fore_ = 0, fill_ = 0;

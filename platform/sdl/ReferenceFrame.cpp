@@ -17,9 +17,20 @@ struct ReferenceFrame::Impl {
     Uint32 white = 0;
 };
 
+namespace {
+
+// SDL's view of a surface's own pixels: nothing is copied.
+SDL_Surface* Wrap(const Surface& s) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(s.Pixels()), s.Width(), s.Height(), 16,
+                                              s.PitchBytes(), SDL_PIXELFORMAT_RGB565);
+}
+
+}  // namespace
+
 ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan plan) : impl_(std::make_unique<Impl>()) {
-    impl_->sheet = sheet.Native();
-    impl_->target = target.Native();
+    impl_->sheet = Wrap(sheet);
+    impl_->target = Wrap(target);
+    if (!impl_->sheet || !impl_->target) throw GameFailure(std::string("cannot wrap a surface: ") + SDL_GetError());
     impl_->plan = std::move(plan);
     SDL_SetColorKey(impl_->sheet, SDL_TRUE, sheet.ColorKey());
     impl_->white = SDL_MapRGB(impl_->target->format, 255, 255, 255);
@@ -35,7 +46,8 @@ ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan 
 
 ReferenceFrame::~ReferenceFrame() {
     for (SDL_Surface* s : impl_->texts) SDL_FreeSurface(s);
-    SDL_SetColorKey(impl_->sheet, SDL_FALSE, 0);
+    SDL_FreeSurface(impl_->sheet);
+    SDL_FreeSurface(impl_->target);
 }
 
 void ReferenceFrame::Draw() {

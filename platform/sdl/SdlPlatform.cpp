@@ -255,8 +255,7 @@ public:
             SDL_Delay(16);
             return;
         }
-        SDL_Surface* pixels = back_->Native();
-        if (SDL_UpdateTexture(texture_.get(), nullptr, pixels->pixels, pixels->pitch) != 0) {
+        if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Pixels(), back_->PitchBytes()) != 0) {
             throw GameFailure(std::string("cannot upload the frame: ") + SDL_GetError());
         }
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);

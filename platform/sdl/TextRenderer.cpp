@@ -495,3 +495,12 @@ std::string ResolveFace(const FontDesc& font) { return Renderer::Get().Resolve(f
 CacheStatistics CacheStats() { return Renderer::Get().Stats(); }
 
 }  // namespace kelvo::text
+
+namespace kelvo {
+
+void Surface::DrawText(int32_t x, int32_t y, const std::string& text) {
+    if (text.empty()) return;
+    text::Draw(*this, x, y, text, font_, fore_, fontTransparent_);
+}
+
+}  // namespace kelvo

@@ -1,142 +1,56 @@
-// Surface pixels live in an SDL_Surface in RGB565, so SDL loads and converts
-// the bitmaps, and both back ends (the headless one included, since SDL
-// surfaces need no video subsystem) draw on the very same pixels. The copy
-// loops are our own: on small keyed sprites a plain loop beats SDL's
-// general blitter.
+// Surface pixels are a plain array of RGB565 values, row after row, shared by
+// every back end: the headless one reads them in tests, the desktop and the
+// browser upload them as they are. The copy loops are our own: on small
+// keyed sprites a plain loop beats a general blitter.
 #include "platform/Surface.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
+#include "platform/BitmapFile.h"
 #include "platform/Color.h"
 #include "platform/Failure.h"
-#include "platform/sdl/TextRenderer.h"
 
 namespace kelvo {
 
 namespace {
 
-constexpr int32_t kMaxSide = 16384;
-
 bool Inside(const Rect& r, int32_t w, int32_t h) {
     return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
-}
-
-uint32_t ReadLe32(const unsigned char* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-// SDL trusts the header's dimensions; check them and the file's length first
-// so a damaged file cannot make it allocate absurd amounts.
-bool CheckBitmapHeader(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open bitmap " + path;
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const auto length = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    unsigned char h[54] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() < 30 || h[0] != 'B' || h[1] != 'M') {
-        *error = "not a bitmap: " + path;
-        return false;
-    }
-    const uint32_t headerSize = ReadLe32(h + 14);
-    int64_t w = 0, hgt = 0, bpp = 0, compression = 0;
-    if (headerSize == 12) {
-        w = h[18] | (h[19] << 8);
-        hgt = h[20] | (h[21] << 8);
-        bpp = h[24] | (h[25] << 8);
-    } else if (headerSize >= 40 && in.gcount() >= 54) {
-        w = static_cast<int32_t>(ReadLe32(h + 18));
-        hgt = static_cast<int32_t>(ReadLe32(h + 22));
-        bpp = h[28] | (h[29] << 8);
-        compression = ReadLe32(h + 30);
-    } else {
-        *error = "damaged bitmap header: " + path;
-        return false;
-    }
-    if (hgt < 0) hgt = -hgt;
-    if (w <= 0 || hgt <= 0 || w > kMaxSide || hgt > kMaxSide) {
-        *error = "bitmap of absurd size " + std::to_string(w) + " x " + std::to_string(hgt) + ": " + path;
-        return false;
-    }
-    if (compression == 0 && bpp > 0) {
-        const int64_t rowBytes = ((w * bpp + 31) / 32) * 4;
-        const uint32_t dataOffset = ReadLe32(h + 10);
-        if (dataOffset + rowBytes * hgt > length) {
-            *error = "truncated bitmap: " + path;
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
 
 Surface::Surface(int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) {
         throw GameFailure("surface of absurd size " + std::to_string(w) + " x " + std::to_string(h));
     }
-    sdl_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
-    if (!sdl_) throw GameFailure(std::string("cannot create surface: ") + SDL_GetError());
+    pixels_.reset(new uint16_t[static_cast<size_t>(w) * static_cast<size_t>(h)]());
     width_ = w;
     height_ = h;
-    SDL_FillRect(sdl_, nullptr, 0);
 }
 
-Surface::Surface(SDL_Surface* adopted) : sdl_(adopted), width_(adopted->w), height_(adopted->h) {}
-
-Surface::~Surface() {
-    if (sdl_) SDL_FreeSurface(sdl_);
-}
+Surface::~Surface() = default;
 
 std::unique_ptr<Surface> Surface::LoadBitmap(const std::string& path, int32_t w, int32_t h, std::string* error) {
     std::string local;
     if (!error) error = &local;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) {
         *error = "surface of absurd size " + std::to_string(w) + " x " + std::to_string(h) + " for " + path;
         return nullptr;
     }
-    if (!CheckBitmapHeader(path, error)) return nullptr;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) {
-        *error = "cannot read bitmap " + path + ": " + SDL_GetError();
-        return nullptr;
+    BitmapPixels file;
+    if (!ReadBitmapFile(path, &file, error)) return nullptr;
+    auto result = std::make_unique<Surface>(w, h);
+    if (file.width == w && file.height == h) {
+        std::copy(file.pixels.begin(), file.pixels.end(), result->pixels_.get());
+        return result;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) {
-        *error = "cannot convert bitmap " + path + ": " + SDL_GetError();
-        return nullptr;
-    }
-    if (converted->w == w && converted->h == h) return std::unique_ptr<Surface>(new Surface(converted));
     // A file of another size is scaled to the surface's size.
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
-    if (!scaled) {
-        SDL_FreeSurface(converted);
-        *error = std::string("cannot create surface: ") + SDL_GetError();
-        return nullptr;
-    }
-    auto result = std::unique_ptr<Surface>(new Surface(scaled));
-    Surface source(converted);
+    Surface source(file.width, file.height);
+    std::copy(file.pixels.begin(), file.pixels.end(), source.pixels_.get());
     result->BltKeyedOrOpaque(Rect{0, 0, w, h}, source, Rect{0, 0, source.width_, source.height_}, false);
     return result;
-}
-
-uint16_t* Surface::Row(int32_t y) {
-    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(sdl_->pixels) + static_cast<ptrdiff_t>(y) * sdl_->pitch);
-}
-
-const uint16_t* Surface::Row(int32_t y) const {
-    return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(sdl_->pixels) +
-                                             static_cast<ptrdiff_t>(y) * sdl_->pitch);
 }
 
 uint16_t Surface::Pixel(int32_t x, int32_t y) const {
@@ -282,11 +196,6 @@ void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (e2 >= dy) { err += dy; x += sx; }
         if (e2 <= dx) { err += dx; y += sy; }
     }
-}
-
-void Surface::DrawText(int32_t x, int32_t y, const std::string& text) {
-    if (text.empty()) return;
-    text::Draw(*this, x, y, text, font_, fore_, fontTransparent_);
 }
 
 }  // namespace kelvo
