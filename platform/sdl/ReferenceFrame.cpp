@@ -5,7 +5,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Font.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/TextRenderer.h"
 
 namespace kelvo::sdl {
 

@@ -14,7 +14,7 @@
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/Surface.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/TextRenderer.h"
 
 namespace kelvo {
 namespace {
@@ -174,12 +174,15 @@ TEST(Text, TheSameTextInTwoColours) {
     first->DrawText(5, 5, "_");
     second->SetForeColor(Rgb(0, 255, 0));
     second->DrawText(5, 5, "_");
+    // The glyphs are anti-aliased, so their pixels mix the text's colour
+    // with the blue; the first text's carry red, the second's none.
+    const uint16_t background = first->Pixel(0, 0);
     int red = 0, green = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
-            red += first->Pixel(x, y) == PackRgb565(Rgb(255, 0, 0));
-            green += second->Pixel(x, y) == PackRgb565(Rgb(0, 255, 0));
-            EXPECT_NE(second->Pixel(x, y), PackRgb565(Rgb(255, 0, 0)));
+            red += first->Pixel(x, y) != background && (first->Pixel(x, y) >> 11) > 0;
+            green += second->Pixel(x, y) != background && ((second->Pixel(x, y) >> 5) & 63) > 0;
+            EXPECT_EQ(second->Pixel(x, y) >> 11, 0) << "red in the green text at " << x << "," << y;
         }
     }
     EXPECT_GT(red, 0);

@@ -13,7 +13,7 @@
 #include "game/frmKelvo.h"
 #include "platform/Color.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/TextRenderer.h"
 #include "tests/support/Bitmap.h"
 #include "tests/support/TestFolder.h"
 

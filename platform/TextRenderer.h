@@ -1,13 +1,15 @@
-// Text drawing shared by both back ends: faces resolved by name through
-// fontconfig, sizes in points at 96 dpi, synthetic bold as an SDL_ttf style
-// when no bold file exists, the underline where SDL_ttf puts it. Opened
-// fonts and each font's rendered glyphs are cached, so drawing a text, even
-// one never drawn before, allocates nothing once its glyphs have been seen.
+// Text drawing shared by every back end: faces found by name (FontFaces.h),
+// sizes in points at 96 dpi, glyphs placed where SDL_ttf's layout puts them
+// (FontFile.h), synthetic bold when no bold file exists, the underline where
+// SDL_ttf draws it. Opened fonts and each font's rendered glyphs are cached,
+// so drawing a text, even one never drawn before, allocates nothing once its
+// glyphs have been seen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Font.h"
 #include "platform/Surface.h"
@@ -25,6 +27,15 @@ void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t*
 
 // The font file a face name resolves to.
 std::string ResolveFace(const FontDesc& font);
+
+// Where each glyph of a text lands: the columns of its box and its pen,
+// from the left edge of the text's box, for tests that hold the layout to
+// SDL_ttf's.
+struct PlacedGlyph {
+    uint32_t codePoint = 0;
+    int32_t pen = 0, left = 0, right = 0, advance = 0;
+};
+void Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGlyph>* out);
 
 // What the glyph cache holds so far: fonts opened, glyphs rendered (each
 // once per font) and the bytes of coverage and kerning tables kept.
