@@ -21,13 +21,16 @@ frmKelvo::frmKelvo(Platform& p)
 frmKelvo::~frmKelvo() = default;
 
 void frmKelvo::Run() {
-    const Answer answer = platform.messageBox.AskYesNoCancel(kQuestionTitle, kQuestionText);
+    Answered(platform.messageBox.AskYesNoCancel(kQuestionTitle, kQuestionText));
+    MainLoop();
+}
+
+void frmKelvo::Answered(Answer answer) {
     if (answer == Answer::Cancel) throw EndProgram(0);
     blnGameStarted = answer == Answer::No;
     sound.InitSound();
     oEngine = std::make_unique<Ge2DEngine>(platform);
     oInput = std::make_unique<GeInput>(platform);
-    MainLoop();
 }
 
 void frmKelvo::SetUp() {
@@ -55,17 +58,32 @@ void frmKelvo::SetUp() {
 }
 
 void frmKelvo::MainLoop() {
+    BeginLoop();
+    for (;;) LoopPass();
+}
+
+void frmKelvo::BeginLoop() {
     try {
         SetUp();
-        while (blnRunning) {
-            RunPass();
-            if (!platform.display.PumpEvents()) throw EndProgram(0);
-        }
     } catch (const GameFailure& failure) {
-        // The message also tells ErrorHandler that this is a failure, so an
-        // empty one must not end the program as a success.
-        failure_ = *failure.what() != '\0' ? failure.what() : "a failure without a description";
+        Failed(failure);
     }
+}
+
+void frmKelvo::LoopPass() {
+    if (!blnRunning) ErrorHandler();
+    try {
+        RunPass();
+        if (!platform.display.PumpEvents()) throw EndProgram(0);
+    } catch (const GameFailure& failure) {
+        Failed(failure);
+    }
+}
+
+void frmKelvo::Failed(const GameFailure& failure) {
+    // The message also tells ErrorHandler that this is a failure, so an
+    // empty one must not end the program as a success.
+    failure_ = *failure.what() != '\0' ? failure.what() : "a failure without a description";
     ErrorHandler();
 }
 

@@ -41,9 +41,20 @@ public:
     // The window's load handler: the question, sound, engine, input and the
     // main loop. Ends only by throwing EndProgram.
     void Run();
+    // The load handler from the answer on, for a host that asks the question
+    // itself and then drives the loop pass by pass (the browser, which must
+    // get control back after every frame): Answered, BeginLoop, then
+    // LoopPass once a frame until it throws EndProgram. Run is exactly these
+    // in a row.
+    void Answered(Answer answer);
 
     // --- shell (game/frmKelvo.cpp) ---
-    void MainLoop();
+    [[noreturn]] void MainLoop();
+    // The loop's set-up under its error trap.
+    void BeginLoop();
+    // One turn of the loop under its error trap: the pass and the message
+    // pump, or, once blnRunning is false, the shutdown.
+    void LoopPass();
     // One pass of the loop, without the message pump.
     virtual void RunPass();
     virtual void CheckKeys();
@@ -168,6 +179,8 @@ private:
     // The player's shot sound path, remade only when the weapon's sound
     // changes, so a shot builds no string.
     std::string shotSoundName_, shotSoundPath_;
+    // Keeps the failure's message and shuts down (throws EndProgram).
+    [[noreturn]] void Failed(const GameFailure& failure);
     std::string failure_;
 };
 

@@ -2,6 +2,7 @@
 // the calls of each screen in their order, Escape, failures and pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -267,6 +268,75 @@ TEST(CheckDelay, SleepsTheDelayRoundedHalfToEven) {
         game.g.sngGameDelay = delay;
         game.CheckDelay();
         EXPECT_EQ(hp.clock.sleeps.back(), ms) << delay;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// A host that drives the loop itself, frame by frame, sees what Run does:
+// the same calls in the same order, the same shutdown on Escape and on a
+// failure, and nothing more after it.
+TEST(HostDrivenLoop, PassByPassIsTheLoopOfRun) {
+    test::TestFolder folder(true);
+    struct Ending {
+        int status = -1;
+        std::string message;
+        std::vector<std::string> calls;
+        int64_t frames = 0;
+        bool displayOpen = false;
+    };
+    const auto drive = [&](bool byPass, const std::function<void(Recording&, headless::HeadlessPlatform&)>& arrange) {
+        headless::HeadlessPlatform p(folder.Path());
+        Recording g(p.Get(), p);
+        p.messageBox.answer = Answer::Yes;
+        arrange(g, p);
+        Ending e;
+        try {
+            if (byPass) {
+                g.Answered(p.messageBox.AskYesNoCancel(frmKelvo::kQuestionTitle, frmKelvo::kQuestionText));
+                g.BeginLoop();
+                for (int k = 0; k < 100; ++k) g.LoopPass();
+                ADD_FAILURE() << "the loop did not end";
+            } else {
+                g.Run();
+            }
+        } catch (const EndProgram& end) {
+            e.status = end.Status();
+            e.message = end.Message();
+        }
+        e.calls = g.calls;
+        e.frames = p.display.frames;
+        e.displayOpen = p.display.IsOpen();
+        return e;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Recording&, headless::HeadlessPlatform&)>>> cases = {
+        {"Escape after three passes",
+         [](Recording& g, headless::HeadlessPlatform& p) {
+             g.hooks["DrawStartScreen"] = [&g, &p] {
+                 if (std::count(g.calls.begin(), g.calls.end(), "DrawStartScreen") == 3) p.keyboard.Press(dik::ESCAPE);
+             };
+         }},
+        {"a failure in the second pass",
+         [](Recording& g, headless::HeadlessPlatform&) {
+             g.hooks["DrawPointer"] = [&g] {
+                 if (std::count(g.calls.begin(), g.calls.end(), "DrawPointer") == 2) throw GameFailure("lost");
+             };
+         }},
+        {"the window closed", [](Recording&, headless::HeadlessPlatform& p) { p.display.closeRequested = true; }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        const Ending run = drive(false, arrange), host = drive(true, arrange);
+        EXPECT_EQ(host.status, run.status);
+        EXPECT_EQ(host.message, run.message);
+        EXPECT_EQ(host.calls, run.calls);
+        EXPECT_EQ(host.frames, run.frames);
+        EXPECT_EQ(host.displayOpen, run.displayOpen);
+        EXPECT_GT(run.frames, 0);
     }
 }
 
