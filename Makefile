@@ -4,7 +4,7 @@ BUILD ?= build
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-fast test-asan install deb bench fuzz clean
+.PHONY: all deps build run test test-fast test-asan install deb bench fuzz web serve-web clean
 
 all: build
 
@@ -46,6 +46,16 @@ bench: deps
 	cd build-bench && ./bench/kelvo_soak $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_bench
 
+# The game for the browser, with Debian's Emscripten, into build-web/.
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	$(EMSDK_ENV) emcmake cmake -S . -B build-web-obj -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(EMSDK_ENV) cmake --build build-web-obj -j $(JOBS)
+
+serve-web: web
+	@echo "Serving the game on http://127.0.0.1:8080/"
+	python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web
+
 fuzz:
 	@scripts/install-deps.sh clang libclang-rt-14-dev
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null
@@ -53,4 +63,4 @@ fuzz:
 	./build-fuzz/tests/fuzz/fuzz_loadmap -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/fuzz-corpus
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb
+	rm -rf build build-asan build-bench build-fuzz build-deb build-web build-web-obj

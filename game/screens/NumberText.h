@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -49,12 +51,25 @@ inline void AppendShortest(std::string& out, float v) {
     }
     char buf[48];
     if (!std::isfinite(v)) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, static_cast<size_t>(r.ptr - buf));
+        const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        out.append(buf, static_cast<size_t>(n));
         return;
     }
     // Scientific form gives the digits and the exponent: [-]d[.ddd]e±XX.
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // The fewest digits that read back as v, found by printf's correctly
+    // rounded output (what std::to_chars would give, which not every
+    // standard library has for floats).
+    auto scientific = [&](int digits) {
+        const int n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+        return buf + n;
+    };
+    struct {
+        const char* ptr;
+    } r{buf};
+    for (int digits = 1; digits <= 9; ++digits) {
+        r.ptr = scientific(digits);
+        if (std::strtof(buf, nullptr) == v) break;
+    }
     char digitBuf[24];
     auto split = [&](const char* end, std::string_view* digits, int* exponent, bool* negative) {
         const char* p = buf;
@@ -77,7 +92,7 @@ inline void AppendShortest(std::string& out, float v) {
     bool negative = false;
     split(r.ptr, &digits, &exponent, &negative);
     if (digits.size() > 7) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+        r.ptr = scientific(7);
         split(r.ptr, &digits, &exponent, &negative);
     }
     if (negative) out += '-';

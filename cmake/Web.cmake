@@ -1,0 +1,64 @@
+# The game for the browser, built by Emscripten (emcmake cmake; see `make
+# web`): the page (index.html, index.js, index.wasm and index.data with the
+# bitmaps, waves, the default score table and the fonts) into build-web/,
+# and the Node.js demo timer that the tests hold against the native one.
+# The game's sources are the desktop's; only the back end differs.
+set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is built")
+
+file(GLOB_RECURSE KELVO_WEB_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/sound/*.cpp
+  ${CMAKE_SOURCE_DIR}/game/*.cpp
+  ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER KELVO_WEB_CORE_SOURCES EXCLUDE REGEX "/platform/sdl/|/platform/web/|/app/web/|/app/main\\.cpp$")
+
+# WebAssembly's own exceptions carry the game's failures; they cost nothing
+# until one is thrown.
+set(KELVO_WEB_FLAGS -fwasm-exceptions)
+set(KELVO_STB_DIR /usr/include/stb)
+
+add_library(kelvo_web_core STATIC ${KELVO_WEB_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/platform/web/WebFaces.cpp)
+target_include_directories(kelvo_web_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(kelvo_web_core SYSTEM PRIVATE ${KELVO_STB_DIR})
+target_compile_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} PRIVATE ${KELVO_WARNINGS})
+target_compile_definitions(kelvo_web_core PUBLIC KELVO_VERSION="${PROJECT_VERSION}")
+target_link_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} -O3 -sALLOW_MEMORY_GROWTH=1)
+
+# The faces the desktop's fontconfig finds on Debian, under the same paths.
+set(KELVO_WEB_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf)
+# "SHELL:" keeps CMake from folding the repeated option into one.
+set(KELVO_WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/kelvo")
+foreach(font ${KELVO_WEB_FONTS})
+  list(APPEND KELVO_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
+endforeach()
+
+set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
+add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp ${CMAKE_SOURCE_DIR}/platform/web/WebPlatform.cpp)
+target_compile_options(kelvo_page PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo_page PRIVATE kelvo_web_core)
+target_link_options(kelvo_page PRIVATE
+  "SHELL:--shell-file ${KELVO_PAGE_DIR}/index.html"
+  ${KELVO_WEB_PRELOAD}
+  -lidbfs.js
+  -sENVIRONMENT=web
+  -sMINIFY_HTML=0
+  -sEXPORTED_FUNCTIONS=_main,_kelvo_answered
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency)
+set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
+  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html")
+add_custom_command(TARGET kelvo_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_WEB_OUT})
+
+add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
+target_link_libraries(kelvo_timedemo PRIVATE kelvo_web_core)
+# The real file system, and an instance made at once: Node's fetch cannot
+# read the .wasm from a path.
+target_link_options(kelvo_timedemo PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(kelvo_timedemo PROPERTIES OUTPUT_NAME kelvo-timedemo SUFFIX .js)
