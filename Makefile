@@ -4,7 +4,7 @@ BUILD ?= build
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-fast test-asan install deb bench fuzz web serve-web clean
+.PHONY: all deps build run test test-fast test-asan install deb bench fuzz web web-for-tests serve-web clean
 
 all: build
 
@@ -18,14 +18,19 @@ build: deps
 run: build
 	./$(BUILD)/kelvo $(ARGS)
 
-test-fast: build
+test-fast: build web-for-tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser build that the web tests use, when Emscripten is installed.
+web-for-tests:
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "Emscripten is not installed: the browser build's tests will be skipped"; fi
 
 # Once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package'
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package|web_'
 
 test: test-fast test-asan
 

@@ -52,7 +52,7 @@ target_link_options(kelvo_page PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_kelvo_answered
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency)
 set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
-  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html")
+  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css")
 add_custom_command(TARGET kelvo_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_WEB_OUT})
 

@@ -3,7 +3,8 @@
 // grid, with a little slack for the jitter of the callbacks; a frame that
 // comes late starts the grid again instead of running the missed ones back
 // to back. The game's own sleep after a pass holds the next one back until
-// it is over, as the sleep does on the desktop before the next flip.
+// it is over and the grid's next tick has come, as on the desktop the sleep
+// holds back the next flip, which then waits for the next refresh.
 #pragma once
 
 namespace kelvo::web {
@@ -19,8 +20,10 @@ public:
             started_ = true;
             next_ = now;
         }
-        const double ready = next_ > sleepUntil_ ? next_ : sleepUntil_;
-        if (now + kSlackMs < ready) return false;
+        // A sleep that reaches past a tick moves the frame to a later tick
+        // of the grid, as a flip waits for the next refresh.
+        while (next_ + kSlackMs < sleepUntil_) next_ += kPeriodMs;
+        if (now + kSlackMs < next_) return false;
         next_ += kPeriodMs;
         // Late by more than a frame: the grid starts from now.
         if (next_ + kSlackMs < now) next_ = now + kPeriodMs;

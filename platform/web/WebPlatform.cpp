@@ -29,6 +29,8 @@ EM_JS(void, kelvo_present, (const uint8_t* rgba, int w, int h), {
     }
     page.image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
     page.ctx.putImageData(page.image, 0, 0);
+    if (!Module.kelvoFirstFrameAt) Module.kelvoFirstFrameAt = performance.now();
+    Module.kelvoFrames = (Module.kelvoFrames || 0) + 1;
 });
 
 EM_JS(int, kelvo_audio_open, (), {

@@ -99,11 +99,14 @@ var KelvoPage = (function () {
     page.ended = { status: status, message: message };
     if (document.pointerLockElement) document.exitPointerLock();
     $("paused").hidden = true;
-    $("ended-text").textContent = status === 0 ? "The game has ended." : "The game stopped because of a failure:";
+    const table = status !== 0 && /hscores\.dat/.test(message);
+    $("ended-text").textContent = status === 0 ? "The game has ended."
+      : table ? "The score table this browser keeps for the game cannot be read:"
+      : "The game stopped because of a failure:";
     $("ended-failure").textContent = status === 0 ? (message || "") : message;
     // A damaged stored table would stop every new start; the player may
     // let it go (the page then starts from the default table).
-    $("forget-scores").hidden = !(status !== 0 && /hscores\.dat/.test(message));
+    $("forget-scores").hidden = !table;
     $("ended").hidden = false;
     $("again").focus();
   };
