@@ -178,9 +178,12 @@ private:
 };
 
 // The mouse is the game's while the pointer is locked to the canvas (or,
-// where the browser refuses pointer lock, while the page has it). The click
-// that asks for the lock only takes the mouse, as the click that brings a
-// window to the front does on the desktop.
+// where the browser refuses pointer lock, while the page has it), and, as a
+// window on the desktop holds the pointer (PointerHold.h), only on the
+// screens that read it: the page gives the lock back when play starts. The
+// click that asks for the lock only takes the mouse. When the browser takes
+// the lock away (its Escape, another tab) the game waits until the picture
+// is clicked again.
 class WebMouse : public Mouse {
 public:
     bool Acquire() override {
@@ -194,7 +197,6 @@ public:
         if (!Taken()) return s;
         s.dx = dx_;
         s.dy = dy_;
-        s.wheel = 0;
         dx_ = dy_ = 0;
         s.buttons[0] = down_[0] ? 0x80 : 0;
         s.buttons[1] = down_[1] ? 0x80 : 0;
@@ -209,13 +211,22 @@ public:
     }
     void Unacquire() override {
         acquired_ = false;
+        Release();
         Forget();
+    }
+    void SetInUse(bool inUse) override {
+        if (!inUse) Release();
+        inUse_ = inUse;
     }
 
     void Pressed(int button) {
+        if (paused_ && !inUse_) {
+            Resume();
+            return;
+        }
         if (!Taken()) {
             // Asked for in the click's own handler, as browsers require.
-            emscripten_request_pointerlock(kCanvas, EM_TRUE);
+            if (acquired_ && inUse_) emscripten_request_pointerlock(kCanvas, EM_TRUE);
             return;
         }
         const int i = button == 0 ? 0 : button == 2 ? 1 : 2;
@@ -234,33 +245,41 @@ public:
     void LockChanged(bool active) {
         if (active) {
             locked_ = true;
-            paused_ = false;
+            Resume();
         } else if (locked_) {
             locked_ = false;
-            paused_ = true;
+            // Given back by us is no loss; taken by the browser is.
+            if (!releasing_) paused_ = true;
+            releasing_ = false;
+            kelvo_set_paused(paused_);
         }
         Forget();
-        kelvo_set_paused(paused_);
     }
     void LockRefused() {
         lockRefused_ = true;
-        paused_ = false;
-        kelvo_set_paused(false);
+        Resume();
     }
-    void LetGo() {
-        down_[0] = down_[1] = down_[2] = false;
-    }
+    void LetGo() { down_[0] = down_[1] = down_[2] = false; }
     bool Paused() const { return paused_; }
 
 private:
-    bool Taken() const { return acquired_ && (locked_ || lockRefused_); }
+    bool Taken() const { return acquired_ && inUse_ && (locked_ || lockRefused_); }
+    void Release() {
+        if (!locked_) return;
+        releasing_ = true;
+        emscripten_exit_pointerlock();
+    }
+    void Resume() {
+        paused_ = false;
+        kelvo_set_paused(false);
+    }
     void Forget() {
         dx_ = dy_ = 0;
         pressed_[0] = pressed_[1] = false;
         LetGo();
     }
 
-    bool acquired_ = false, locked_ = false, lockRefused_ = false, paused_ = false;
+    bool acquired_ = false, inUse_ = true, locked_ = false, lockRefused_ = false, paused_ = false, releasing_ = false;
     int32_t dx_ = 0, dy_ = 0;
     bool down_[3] = {false, false, false};
     bool pressed_[2] = {false, false};

@@ -218,15 +218,34 @@ async function main() {
   check(top.mean < 0.01, "start screen: empty above the line (" + top.mean.toFixed(3) + ")");
 
   // The first click takes the mouse (pointer lock where the browser grants
-  // it); the right click then starts play.
+  // it).
   const c = await centre("#canvas");
   await click(c.x, c.y);
   await sleep(200);
+  // The mouse let go (the browser does it on Escape, or for another tab):
+  // the game waits, showing so, until the picture is clicked again.
+  const lockedAtStart = await evaluate("document.pointerLockElement === document.getElementById('canvas')");
+  if (lockedAtStart) {
+    await evaluate("document.exitPointerLock(), true");
+    await sleep(300);
+    const frozenAt = await evaluate("Module.kelvoFrames");
+    await sleep(400);
+    check(await evaluate("!document.getElementById('paused').hidden") &&
+      (await evaluate("Module.kelvoFrames")) === frozenAt, "the mouse let go pauses the game");
+    await click(c.x, c.y);
+    await sleep(400);
+    check(await evaluate("document.getElementById('paused').hidden") &&
+      (await evaluate("Module.kelvoFrames")) > frozenAt, "a click on the picture takes the mouse again and plays on");
+  }
+
+  // The right click starts play, and the page gives the lock back.
   await click(c.x, c.y, "right");
   await sleep(600);
   await shot("2-play");
   const bar = await region(0, 460, 640, 20), ship = await region(296, 428, 48, 30);
   check(bar.mean > 0.15, "play: the status bar (" + bar.mean.toFixed(3) + ")");
+  check(await evaluate("document.pointerLockElement === null && document.getElementById('paused').hidden"),
+    "play gives the mouse back without pausing");
   check(ship.mean > 0.1, "play: the ship (" + ship.mean.toFixed(3) + ")");
   const before = await region(0, 0, 640, 425);
   const framesAt = await evaluate("Module.kelvoFrames");
@@ -248,22 +267,6 @@ async function main() {
   const title = await region(240, 51, 160, 50), frame = await region(50, 50, 540, 1);
   check(title.yellow > 100, "Return pauses: the yellow title Kelvo (" + title.yellow + ")");
   check(frame.mean > 0.3, "Return pauses: the menu frame (" + frame.mean.toFixed(3) + ")");
-
-  // The mouse let go (the browser does it on Escape, or for another tab):
-  // the game waits, showing so, until the picture is clicked again.
-  const locked = await evaluate("document.pointerLockElement === document.getElementById('canvas')");
-  if (locked) {
-    await evaluate("document.exitPointerLock(), true");
-    await sleep(300);
-    const frozenAt = await evaluate("Module.kelvoFrames");
-    await sleep(400);
-    check(await evaluate("!document.getElementById('paused').hidden") &&
-      (await evaluate("Module.kelvoFrames")) === frozenAt, "the mouse let go pauses the game");
-    await click(c.x, c.y);
-    await sleep(400);
-    check(await evaluate("document.getElementById('paused').hidden") &&
-      (await evaluate("Module.kelvoFrames")) > frozenAt, "a click on the picture takes the mouse again and plays on");
-  }
 
   // Escape ends the game; the page offers to start again. Where the
   // browser takes an Escape to let the mouse go, the click takes it again.
@@ -315,7 +318,7 @@ async function main() {
     "to the first frame after Yes " + Math.round(firstFrameMs) + " ms (in the page); wall clock: load to question " +
     (answeredAt - t0) + " ms, Yes to the start screen " + (startScreenAt - answeredAt) + " ms");
   console.log("game frames a second in play: " + framesPerSecond);
-  console.log("pointer lock " + (locked ? "granted" : "not granted (the page plays on without it)"));
+  console.log("pointer lock " + (lockedAtStart ? "granted" : "not granted (the page plays on without it)"));
   console.log("screenshots in " + shots);
 }
 
