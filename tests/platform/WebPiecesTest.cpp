@@ -56,20 +56,21 @@ TEST(DomKeys, EveryGameCodeOfTheDesktopHasABrowserKey) {
 }
 
 // The animation frames of a display at `hz` for `seconds`, with the game
-// frames they run.
-std::vector<double> GameFrames(double hz, double seconds, double sleepMs = 0, double lateAt = -1) {
+// frames they run; each callback runs `lateMs` after its frame's time, its
+// pass takes 1 ms and then the game sleeps `sleepMs`.
+std::vector<double> GameFrames(double hz, double seconds, double sleepMs = 0, double gapAt = -1, double lateMs = 0) {
     FramePacer pacer;
     std::vector<double> frames;
-    bool late = false;
+    bool gapOver = false;
     for (int64_t k = 0; k / hz < seconds; ++k) {
-        double now = 1000.0 * static_cast<double>(k) / hz;
-        if (lateAt >= 0 && now >= lateAt) {
-            if (!late && now < lateAt + 100) continue;  // 100 ms without animation frames
-            late = true;
+        const double tick = 1000.0 * static_cast<double>(k) / hz;
+        if (gapAt >= 0 && tick >= gapAt) {
+            if (!gapOver && tick < gapAt + 100) continue;  // 100 ms without animation frames
+            gapOver = true;
         }
-        if (!pacer.Due(now)) continue;
-        frames.push_back(now);
-        if (sleepMs > 0) pacer.Slept(now + 1, sleepMs);  // a pass of 1 ms, then the game's sleep
+        if (!pacer.Due(tick, tick + lateMs)) continue;
+        frames.push_back(tick);
+        if (sleepMs > 0) pacer.Slept(tick + lateMs + 1, sleepMs);
     }
     return frames;
 }
@@ -107,7 +108,11 @@ TEST(FramePacer, TheGamesSleepHoldsTheNextFrameBack) {
         EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 11).size()), 600.0, 2.0) << hz << " Hz";
         EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 20).size()), 300.0, 2.0) << hz << " Hz";
         EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 40).size()), 200.0, 2.0) << hz << " Hz";
+        // A callback the browser runs late in its frame sleeps no longer.
+        EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 11, -1, 5).size()), 600.0, 2.0) << hz << " Hz";
     }
+    // 17 ms and a pass no longer fit in a frame, on the desktop as here.
+    EXPECT_NEAR(static_cast<double>(GameFrames(60.0, 10.0, 17).size()), 300.0, 2.0);
 }
 
 std::vector<uint8_t> Bytes(const std::string& path) {
