@@ -361,7 +361,8 @@ public:
 
 struct WebPlatform::Impl {
     explicit Impl(std::string folder)
-        : clock(pacer), platform{display, keyboard, mouse, audio, clock, random, messageBox, std::move(folder)} {
+        : clock(pacer),
+          platform{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {
         const char* const window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         const char* const document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
         emscripten_set_keydown_callback(window, this, EM_TRUE, &Impl::OnKey);
