@@ -152,20 +152,20 @@ bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* err
         uint16_t* dst = out->pixels.data() + y * w;
         for (int64_t x = 0; x < w; ++x) {
             switch (bpp) {
-            case 1: dst[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: dst[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
-            case 8: dst[x] = palette[row[x]]; break;
-            case 16: {
-                const uint32_t p = Le16(row + 2 * x);
-                dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
-                break;
-            }
-            case 24: dst[x] = Pack(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-            default: {
-                const uint32_t p = Le32(row + 4 * x);
-                dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
-                break;
-            }
+                case 1: dst[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
+                case 4: dst[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
+                case 8: dst[x] = palette[row[x]]; break;
+                case 16: {
+                    const uint32_t p = Le16(row + 2 * x);
+                    dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
+                    break;
+                }
+                case 24: dst[x] = Pack(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+                default: {
+                    const uint32_t p = Le32(row + 4 * x);
+                    dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
+                    break;
+                }
             }
         }
     }

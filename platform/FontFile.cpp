@@ -124,7 +124,9 @@ uint32_t FontFile::Table(const char* tag) const {
     return 0;
 }
 
-int FontFile::GlyphIndex(uint32_t codePoint) const { return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codePoint)); }
+int FontFile::GlyphIndex(uint32_t codePoint) const {
+    return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codePoint));
+}
 
 int32_t FontFile::Pixel26(int64_t units) const { return static_cast<int32_t>(MulFix(units, scale_)); }
 
@@ -208,7 +210,8 @@ void FontFile::ReadKerningLookups() {
         const uint32_t feature = features + U16(d + record + 4);
         if (!fits(feature, 4)) continue;
         const int n = U16(d + feature + 2);
-        for (int j = 0; j < n && fits(feature + 4 + 2 * j, 2); ++j) lookupIndices.push_back(U16(d + feature + 4 + 2 * j));
+        for (int j = 0; j < n && fits(feature + 4 + 2 * j, 2); ++j)
+            lookupIndices.push_back(U16(d + feature + 4 + 2 * j));
     }
     std::sort(lookupIndices.begin(), lookupIndices.end());
     lookupIndices.erase(std::unique(lookupIndices.begin(), lookupIndices.end()), lookupIndices.end());
@@ -245,7 +248,10 @@ int CoverageIndex(const uint8_t* d, size_t size, uint32_t table, int glyph) {
             if (table + 4 + 2 * mid + 2 > size) return -1;
             const int g = U16(d + table + 4 + 2 * mid);
             if (g == glyph) return mid;
-            if (g < glyph) lo = mid + 1; else hi = mid - 1;
+            if (g < glyph)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
         }
     } else if (format == 2) {
         for (int k = 0; k < count && table + 4 + 6 * k + 6 <= size; ++k) {
@@ -311,7 +317,10 @@ int32_t FontFile::PairValue(uint32_t sub, int left, int right, bool* found) cons
                 *found = true;
                 return XAdvance(d + at + 2, f1);
             }
-            if (g < right) lo = mid + 1; else hi = mid - 1;
+            if (g < right)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
         }
     } else if (format == 2 && sub + 16 <= size) {
         const int c1 = ClassOf(d, size, sub + U16(d + sub + 8), left);

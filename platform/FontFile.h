@@ -14,7 +14,7 @@
 namespace kelvo::text {
 
 struct GlyphBox {
-    int32_t advance = 0;      // whole pixels, as a hinted advance is
+    int32_t advance = 0;         // whole pixels, as a hinted advance is
     int32_t minx = 0, maxx = 0;  // the columns of the glyph's box from the pen
 };
 
@@ -72,10 +72,10 @@ private:
     int64_t scale_ = 0;  // font units to 1/64 pixel, 16.16 fixed point
     int32_t ppem_ = 0;
     int32_t ascent_ = 0, height_ = 0, underlineTop_ = 0, underlineRows_ = 1;
-    int64_t kernMult_ = 0;             // HarfBuzz's scale of a kerning value
+    int64_t kernMult_ = 0;  // HarfBuzz's scale of a kerning value
     // The pair-adjustment subtables of each kerning lookup, lookups in order.
     std::vector<std::vector<uint32_t>> kernLookups_;
-    uint32_t kernTable_ = 0;           // the old kern table, used without GPOS
+    uint32_t kernTable_ = 0;  // the old kern table, used without GPOS
 };
 
 }  // namespace kelvo::text

@@ -52,7 +52,7 @@ struct OpenFont {
     std::unordered_map<uint32_t, Glyph> others;
     std::vector<int16_t> directKerning;  // kDirectGlyphs^2 pairs in 1/64 pixel, filled as met
     std::unordered_map<uint64_t, int32_t> otherKerning;
-    std::vector<uint8_t> coverage;      // every glyph's rows, one after another
+    std::vector<uint8_t> coverage;  // every glyph's rows, one after another
 };
 
 // Next code point of UTF-8 text; malformed or truncated sequences yield one
@@ -164,7 +164,8 @@ public:
             if (font.directKerning.empty()) font.directKerning.assign(kDirectGlyphs * kDirectGlyphs, kKerningUnknown);
             int16_t& k = font.directKerning[previous * kDirectGlyphs + cp];
             if (k == kKerningUnknown) {
-                k = static_cast<int16_t>(std::clamp<int32_t>(PairKerning(font, previous, cp), INT16_MIN + 1, INT16_MAX));
+                k = static_cast<int16_t>(
+                    std::clamp<int32_t>(PairKerning(font, previous, cp), INT16_MIN + 1, INT16_MAX));
             }
             return k;
         }
@@ -239,7 +240,8 @@ int32_t Walk(Renderer& renderer, OpenFont& font, std::string_view text, Visit&& 
         first = false;
         visit(cp, g, pen26 >> 6);
         pen26 += int64_t{g.advance} * 64;
-        if (pen26 > int64_t{INT32_MAX} * 16 || pen26 < int64_t{INT32_MIN} * 16) throw GameFailure("text too wide to draw");
+        if (pen26 > int64_t{INT32_MAX} * 16 || pen26 < int64_t{INT32_MIN} * 16)
+            throw GameFailure("text too wide to draw");
         previous = cp;
     }
     return static_cast<int32_t>(pen26 >> 6);
@@ -311,8 +313,8 @@ void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const 
     if (f.underlineRows > 0) {
         const int64_t uy0 = std::max<int64_t>(int64_t{y} + f.underlineTop, y0);
         const int64_t uy1 = std::min<int64_t>(int64_t{y} + f.underlineTop + f.underlineRows, y1);
-        for (int64_t py = uy0; py < uy1; ++py) std::fill(target.Row(static_cast<int32_t>(py)) + x0,
-                                                         target.Row(static_cast<int32_t>(py)) + x1, solid);
+        for (int64_t py = uy0; py < uy1; ++py)
+            std::fill(target.Row(static_cast<int32_t>(py)) + x0, target.Row(static_cast<int32_t>(py)) + x1, solid);
     }
 }
 

@@ -51,7 +51,8 @@ FaceFile FindFace(const std::string& face, bool bold) {
             r.file = reinterpret_cast<const char*>(file);
         }
         int weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) r.realBold = weight >= FC_WEIGHT_DEMIBOLD;
+        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+            r.realBold = weight >= FC_WEIGHT_DEMIBOLD;
         FcPatternDestroy(match);
     }
     if (r.file.empty()) throw GameFailure("no installed font for the face " + face);

@@ -52,8 +52,7 @@ inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::stri
         }
         at = body + size + (size & 1);
     }
-    if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 ||
-        rate > 192000) {
+    if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 || rate > 192000) {
         *why = "not PCM wave data of 8 or 16 bits in one or two channels";
         return false;
     }

@@ -19,7 +19,7 @@ namespace {
 struct Layout {
     const char* name;
     int bpp;
-    int headerSize;       // 12, 40 or 108
+    int headerSize;        // 12, 40 or 108
     uint32_t compression;  // 0 plain, 3 bit fields
     bool topDown;
     uint32_t masks[3];
@@ -89,15 +89,16 @@ std::string MakeBitmap(const Layout& l, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const uint32_t v = next();
             switch (l.bpp) {
-            case 1: row[x / 8] = static_cast<char>(row[x / 8] | ((v & 1) << (7 - x % 8))); break;
-            case 4: row[x / 2] = static_cast<char>(row[x / 2] | ((v & 15) << (x % 2 ? 0 : 4))); break;
-            case 8: row[x] = static_cast<char>(v & 255); break;
-            case 16:
-                row[2 * x] = static_cast<char>(v & 255);
-                row[2 * x + 1] = static_cast<char>((v >> 8) & 127);
-                break;
-            default:
-                for (int k = 0; k < l.bpp / 8; ++k) row[l.bpp / 8 * x + k] = static_cast<char>((v >> (8 * k)) & 255);
+                case 1: row[x / 8] = static_cast<char>(row[x / 8] | ((v & 1) << (7 - x % 8))); break;
+                case 4: row[x / 2] = static_cast<char>(row[x / 2] | ((v & 15) << (x % 2 ? 0 : 4))); break;
+                case 8: row[x] = static_cast<char>(v & 255); break;
+                case 16:
+                    row[2 * x] = static_cast<char>(v & 255);
+                    row[2 * x + 1] = static_cast<char>((v >> 8) & 127);
+                    break;
+                default:
+                    for (int k = 0; k < l.bpp / 8; ++k)
+                        row[l.bpp / 8 * x + k] = static_cast<char>((v >> (8 * k)) & 255);
             }
         }
         b += row;

@@ -91,8 +91,8 @@ TEST_F(SdlTtf, EveryCharacterHasItsAdvanceAndBox) {
             const text::PlacedGlyph& p = placed[0];
             const bool same = p.advance == advance && p.left - p.pen == minx && p.right - p.pen == maxx;
             EXPECT_TRUE(same) << Describe(g.font) << " U+" << std::hex << cp << std::dec << ": advance " << p.advance
-                              << " box " << p.left - p.pen << ".." << p.right - p.pen << ", SDL_ttf " << advance << " box "
-                              << minx << ".." << maxx;
+                              << " box " << p.left - p.pen << ".." << p.right - p.pen << ", SDL_ttf " << advance
+                              << " box " << minx << ".." << maxx;
             mismatches += !same;
             if (mismatches > 5) break;
         }
