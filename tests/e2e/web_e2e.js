@@ -259,6 +259,12 @@ async function main() {
   await shot("3-firing");
   await key("Space", "keyUp");
   check(firing.bullet > before.bullet + 20, "Space fires: bullets on the canvas (" + before.bullet + " -> " + firing.bullet + ")");
+  // The shots' sound went to Web Audio, which the first click started.
+  const audio = await evaluate("({ state: Module.kelvoAudio.context.state, buffers: Module.kelvoAudio.buffers.length, " +
+    "channels: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].numberOfChannels, " +
+    "rate: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].sampleRate })");
+  check(audio.state === "running" && audio.buffers >= 1 && audio.channels === 2 && audio.rate === 22050,
+    "the shot's sound is a 22050 Hz stereo buffer of a running Web Audio context (" + JSON.stringify(audio) + ")");
 
   // Return pauses.
   await press("Enter");
