@@ -228,6 +228,7 @@ async function main() {
   if (lockedAtStart) {
     await evaluate("document.exitPointerLock(), true");
     await sleep(300);
+    await shot("1b-mouse-let-go");
     const frozenAt = await evaluate("Module.kelvoFrames");
     await sleep(400);
     check(await evaluate("!document.getElementById('paused').hidden") &&
