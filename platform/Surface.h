@@ -32,6 +32,12 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
+    // No side of a surface or a bitmap may be longer.
+    static constexpr int32_t kMaxSide = 16384;
+    // The largest bitmap those sides allow, at 32 bits a pixel, is 1 GiB; with
+    // room for its headers and palette, no longer file is a bitmap.
+    static constexpr int64_t kMaxBitmapBytes = int64_t{kMaxSide} * kMaxSide * 4 + (int64_t{1} << 20);
+
     // Loads a bitmap file scaled to w x h. Returns null and sets error (naming
     // the file) when the file is missing, damaged or of absurd size.
     static std::unique_ptr<Surface> LoadBitmap(const std::string& path, int32_t w, int32_t h, std::string* error);

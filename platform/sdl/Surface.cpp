@@ -10,17 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/Color.h"
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace kelvo {
 
 namespace {
-
-constexpr int32_t kMaxSide = 16384;
 
 bool Inside(const Rect& r, int32_t w, int32_t h) {
     return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
@@ -31,19 +29,11 @@ uint32_t ReadLe32(const unsigned char* p) {
 }
 
 // SDL trusts the header's dimensions; check them and the file's length first
-// so a damaged file cannot make it allocate absurd amounts.
-bool CheckBitmapHeader(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open bitmap " + path;
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const auto length = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    unsigned char h[54] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() < 30 || h[0] != 'B' || h[1] != 'M') {
+// so a damaged file cannot make it allocate absurd amounts. h holds the
+// file's first got bytes.
+bool CheckBitmapHeader(const unsigned char* h, size_t got, int64_t length, const std::string& path,
+                       std::string* error) {
+    if (got < 30 || h[0] != 'B' || h[1] != 'M') {
         *error = "not a bitmap: " + path;
         return false;
     }
@@ -53,7 +43,7 @@ bool CheckBitmapHeader(const std::string& path, std::string* error) {
         w = h[18] | (h[19] << 8);
         hgt = h[20] | (h[21] << 8);
         bpp = h[24] | (h[25] << 8);
-    } else if (headerSize >= 40 && in.gcount() >= 54) {
+    } else if (headerSize >= 40 && got >= 54) {
         w = static_cast<int32_t>(ReadLe32(h + 18));
         hgt = static_cast<int32_t>(ReadLe32(h + 22));
         bpp = h[28] | (h[29] << 8);
@@ -63,7 +53,7 @@ bool CheckBitmapHeader(const std::string& path, std::string* error) {
         return false;
     }
     if (hgt < 0) hgt = -hgt;
-    if (w <= 0 || hgt <= 0 || w > kMaxSide || hgt > kMaxSide) {
+    if (w <= 0 || hgt <= 0 || w > Surface::kMaxSide || hgt > Surface::kMaxSide) {
         *error = "bitmap of absurd size " + std::to_string(w) + " x " + std::to_string(hgt) + ": " + path;
         return false;
     }
@@ -74,6 +64,28 @@ bool CheckBitmapHeader(const std::string& path, std::string* error) {
             *error = "truncated bitmap: " + path;
             return false;
         }
+    }
+    return true;
+}
+
+// The file whole, once its header has passed.
+bool ReadBitmapFile(const std::string& path, std::string& bytes, std::string* error) {
+    InputFile f;
+    if (!f.Open(path, Surface::kMaxBitmapBytes)) {
+        *error = "cannot read bitmap " + path + ": " + f.Why();
+        return false;
+    }
+    unsigned char h[54] = {};
+    const size_t got = static_cast<size_t>(std::min<int64_t>(f.Size(), sizeof h));
+    if (!f.Read(h, got)) {
+        *error = "cannot read bitmap " + path + ": " + f.Why();
+        return false;
+    }
+    if (!CheckBitmapHeader(h, got, f.Size(), path, error)) return false;
+    bytes.assign(reinterpret_cast<const char*>(h), got);
+    if (!f.ReadRest(bytes)) {
+        *error = "cannot read bitmap " + path + ": " + f.Why();
+        return false;
     }
     return true;
 }
@@ -104,8 +116,9 @@ std::unique_ptr<Surface> Surface::LoadBitmap(const std::string& path, int32_t w,
         *error = "surface of absurd size " + std::to_string(w) + " x " + std::to_string(h) + " for " + path;
         return nullptr;
     }
-    if (!CheckBitmapHeader(path, error)) return nullptr;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    std::string bytes;
+    if (!ReadBitmapFile(path, bytes, error)) return nullptr;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         *error = "cannot read bitmap " + path + ": " + SDL_GetError();
         return nullptr;

@@ -39,6 +39,9 @@ struct FontCloser {
 // column pen + dx and row boxTop + dy.
 struct Glyph {
     bool loaded = false;
+    // A character the font cannot draw: it takes no room and does not
+    // separate the characters around it, as in SDL_ttf's own layout.
+    bool nothing = false;
     int32_t advance = 0;
     int32_t minx = 0, maxx = 0;
     int32_t dx = 0, dy = 0;
@@ -289,30 +292,32 @@ private:
     void Load(OpenFont& font, uint32_t cp, Glyph& g) {
         TTF_Font* f = font.font.get();
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-            throw GameFailure("cannot measure the character " + std::to_string(cp) + " in " + font.desc.face + ": " +
-                              TTF_GetError());
-        }
         g = Glyph{};
+        g.loaded = true;
+        ++stats_.glyphs;
+        // A name in the score table may hold any character; one the font
+        // cannot draw is drawn as nothing rather than ending the game.
+        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+            g.nothing = true;
+            return;
+        }
         g.advance = advance;
         g.minx = minx;
         g.maxx = maxx;
         SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
         if (!s) {
-            // SDL_ttf refuses to render a glyph of no width at all.
-            if (maxx > minx) {
-                throw GameFailure("cannot draw the character " + std::to_string(cp) + " in " + font.desc.face + ": " +
-                                  TTF_GetError());
-            }
-            g.loaded = true;
-            ++stats_.glyphs;
+            // SDL_ttf renders nothing for a glyph of no width at all, and for
+            // the ones its layout leaves out (a soft hyphen, a direction mark,
+            // a variation selector) though their metrics show ink.
+            if (maxx > minx) g = Glyph{.loaded = true, .nothing = true};
             return;
         }
         SDL_Surface* argb =
             s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (!argb) {
             SDL_FreeSurface(s);
-            throw GameFailure("cannot convert the character " + std::to_string(cp) + ": " + SDL_GetError());
+            g = Glyph{.loaded = true, .nothing = true};
+            return;
         }
         SDL_LockSurface(argb);
         const auto alpha = [&](int x, int y) {
@@ -347,8 +352,6 @@ private:
         SDL_UnlockSurface(argb);
         if (argb != s) SDL_FreeSurface(argb);
         SDL_FreeSurface(s);
-        g.loaded = true;
-        ++stats_.glyphs;
     }
 
     // The kerning SDL_ttf's own layout gives the pair. The font's kerning
@@ -401,6 +404,7 @@ int32_t Walk(Renderer& renderer, OpenFont& font, std::string_view text, Visit&& 
         const uint32_t cp = NextCodePoint(text, i);
         if (IsByteOrderMark(cp)) continue;
         const Glyph& g = renderer.GlyphFor(font, cp);
+        if (g.nothing) continue;
         if (!first) pen += renderer.Kerning(font, previous, cp);
         first = false;
         visit(g, pen);
