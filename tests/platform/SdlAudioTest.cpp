@@ -1,11 +1,14 @@
 // The mixer-backed sound device on SDL's dummy driver: every Play gets a
-// channel of its own, finished sounds are freed, bad files are failures that
-// name the file. Skipped where not even the dummy driver can be opened. The
-// silent device of --no-sound fails on the same files without any driver.
+// channel of its own, finished sounds are freed, bad or endless files are
+// failures that name the file and the reason. Skipped where not even the
+// dummy driver can be opened. The silent device of --no-sound fails on the
+// same files without any driver.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "platform/Failure.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SilentAudio.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::sdl {
@@ -120,6 +124,38 @@ TEST_F(SdlAudioTest, BadFilesFailNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
+    EXPECT_EQ(audio->HeldChunks(), 0);
+}
+
+TEST_F(SdlAudioTest, AMissingOrEmptyFileSaysWhy) {
+    const std::string missing = folder.File("missing.wav");
+    const std::string empty = folder.File("empty.wav");
+    test::WriteFile(empty, "");
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {{missing, missing + ": " + std::strerror(ENOENT)}, {empty, empty + ": the file is empty"}};
+    for (const auto& c : cases) {
+        try {
+            audio->Play(c.path, false);
+            ADD_FAILURE() << c.path << " played";
+        } catch (const GameFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SdlAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
+    const std::string path = folder.File("shot.wav");
+    test::ForEachHostileFile(path, kMaxWaveBytes, [&](const char* says) {
+        try {
+            audio->Play(path, false);
+            ADD_FAILURE() << "played";
+        } catch (const GameFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    });
     EXPECT_EQ(audio->HeldChunks(), 0);
 }
 
