@@ -3,16 +3,20 @@
 # its standard descriptors closed; ended by SIGTERM, SIGINT or SIGKILL at the
 # question, on the start screen and in play, leaving no process behind; its
 # window destroyed, its connection killed and its X server killed under it.
+# Every wait polls for what it expects, up to a deadline.
 # Usage: run_surroundings_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo import setsid script; do
   command -v $tool >/dev/null || { echo "surroundings e2e: $tool is missing (make test installs it)"; exit 1; }
 done
 
 WORK=$(mktemp -d)
-fail() { echo "surroundings e2e FAILED: $*"; exit 1; }
+SHOTS=$WORK/shots
+mkdir -p "$SHOTS"
+fail() { echo "surroundings e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
+  exit 1; }
 
 install_copy() {
   rm -rf "$WORK/game"; mkdir -p "$WORK/game"
@@ -23,119 +27,134 @@ install_copy() {
 # --- no display, before any X server runs ---
 install_copy
 (cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ./kelvo 2>"$WORK/stderr"); status=$?
-[ $status = 1 ] || fail "without a display the game ended with status $status: $(cat "$WORK/stderr")"
-grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" ||
-  fail "without a display the game said: $(cat "$WORK/stderr")"
-grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity: $(cat "$WORK/stderr")"
+[ $status = 1 ] || fail "without a display the game ended with status $status"
+grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" || fail "without a display"
+grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity"
 echo "surroundings e2e: without a display: $(grep '^kelvo:' "$WORK/stderr")"
+rm -f "$WORK/stderr"
 
-X11_BASE_DISPLAY=1000 . "$SRC/tests/e2e/x11.sh"
+. "$SRC/tests/e2e/x11.sh"
 
-# Starts the copy with the signals at their defaults (a background job of a
-# script would otherwise ignore SIGINT); $1 closes the standard descriptors.
-start() {
-  if [ "${1:-}" = closed ]; then
-    (cd "$WORK/game" && exec env --default-signal=INT,TERM ./kelvo <&- >&- 2>&-) &
-  else
-    (cd "$WORK/game" && exec env --default-signal=INT,TERM ./kelvo 2>"$WORK/stderr") &
-  fi
+# The signals at their defaults: a script's background job would otherwise
+# ignore SIGINT, and the game keeps what it is given.
+start() { start_game "$WORK/game" env --default-signal=INT,TERM ./kelvo; }
+# The same with the standard descriptors closed.
+start_closed() {
+  (cd "$WORK/game" && exec setsid env --default-signal=INT,TERM ./kelvo <&- >&- 2>&-) &
   GAME=$!
-  QUESTION=$(wait_window ' [0-9]+x[0-9]+\+') || fail "the question did not appear"
 }
-# Yes at the question; without a window manager the box gets keys only
-# while the pointer is over it.
-answer() {
-  eval "$(xwininfo -id $QUESTION | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
+question_shown() {
+  QUESTION=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
+  wait_for "the question box on the screen" viewable $QUESTION
+}
+# Return on a box; without a window manager it gets keys only while the
+# pointer is over it.
+press_return_on() {
+  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
     /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2)); sleep 0.2
-  xdotool windowfocus $QUESTION 2>/dev/null; xdotool key Return
+  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2))
+  xdotool windowfocus $1 2>/dev/null; xdotool key Return
 }
-answer_yes() {
-  answer
-  WINDOW=$(wait_window ' 1024x768\+0\+0') || fail "the game's window did not appear"
+playing() {
+  answer_question
+  WINDOW=$(wait_window ' 1024x768\+0\+0' "the game's window") || fail "the game's window did not appear"
   xdotool windowfocus $WINDOW 2>/dev/null
 }
-# Waits up to $1 seconds for the game to end; sets status.
-wait_exit() {
-  for i in $(seq $(($1 * 10))); do kill -0 $GAME 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $GAME 2>/dev/null; then kill -9 $GAME; wait $GAME 2>/dev/null; status=timeout; else wait $GAME 2>/dev/null; status=$?; fi
-  GAME=
+# A failure's message shows in a box too, as standard error is no terminal.
+answer_failure_box() {
+  box=$(wait_window ' [0-9]{1,3}x[0-9]{1,3}\+' "the failure's box") || fail "$1: no box says why"
+  wait_for "the failure's box on the screen" viewable $box
+  press_return_on $box
 }
 gone() { [ ! -e /proc/$1 ] || grep -q '^[0-9]* ([^)]*) Z' /proc/$1/stat; }
-# Waits up to 3 s for each of the processes the game had started to end.
-expect_children_gone() {
-  for child in $1; do
-    for i in $(seq 30); do gone $child && break; sleep 0.1; done
-    gone $child || { kill -9 $child; fail "$2: the game's child $child outlived it"; }
-  done
+children_gone() { for child in $BOX; do gone $child || return 1; done; }
+# Waits a few seconds at most for the game and every process it had started
+# to end; sets status.
+ends_promptly() {
+  E2E_DEADLINE=3 wait_for "$1: the end of the game" game_gone
+  E2E_DEADLINE=3 wait_for "$1: the end of the process showing the question ($BOX)" children_gone
+  wait $GAME 2>/dev/null; status=$?
+  GAME=
 }
-children() { pgrep -P $GAME | tr '\n' ' '; }
+box_process() {
+  BOX=$(pgrep -P $GAME | tr '\n' ' ')
+  [ -n "$BOX" ] || fail "no process shows the question"
+}
 
 # --- closed descriptors, then SIGTERM at the question ---
 install_copy
-start closed
+start_closed
+question_shown
 for fd in 0 1 2; do
   to=$(readlink /proc/$GAME/fd/$fd)
   [ "$to" = /dev/null ] || fail "started with descriptor $fd closed, the game has it on $to"
 done
-box=$(children)
-[ -n "$box" ] || fail "no process shows the question"
+box_process
 kill -TERM $GAME
-wait_exit 3
+ends_promptly "SIGTERM at the question"
 [ "$status" = 143 ] || fail "SIGTERM at the question ended the game with status $status"
-expect_children_gone "$box" "SIGTERM at the question"
 echo "surroundings e2e: closed descriptors are opened on /dev/null; SIGTERM at the question ends all"
 
 # --- SIGKILL at the question ---
 start
-box=$(children)
-[ -n "$box" ] || fail "no process shows the question"
+question_shown
+box_process
 kill -KILL $GAME
-wait_exit 3
-expect_children_gone "$box" "SIGKILL at the question"
+ends_promptly "SIGKILL at the question"
 echo "surroundings e2e: SIGKILL at the question leaves no process behind"
 
 # --- SIGINT on the start screen, SIGTERM in play ---
 start
-answer_yes
+playing
 kill -INT $GAME
-wait_exit 3
-[ "$status" = 130 ] || fail "SIGINT on the start screen ended the game with status $status: $(cat "$WORK/stderr")"
+BOX=
+ends_promptly "SIGINT on the start screen"
+[ "$status" = 130 ] || fail "SIGINT on the start screen ended the game with status $status"
 start
-answer_yes
+playing
 xdotool click 3
 kill -TERM $GAME
-wait_exit 3
-[ "$status" = 143 ] || fail "SIGTERM in play ended the game with status $status: $(cat "$WORK/stderr")"
+ends_promptly "SIGTERM in play"
+[ "$status" = 143 ] || fail "SIGTERM in play ended the game with status $status"
 echo "surroundings e2e: SIGINT and SIGTERM end the running game at once"
 
 # --- a failure with the standard descriptors closed ---
 rm "$WORK/game/Enemies.bmp"
-start closed
-answer
-wait_exit 10
+start_closed
+question_shown
+press_return_on $QUESTION
+answer_failure_box "a missing bitmap"
+wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap with the descriptors closed ended with status $status"
 echo "surroundings e2e: a failure with the descriptors closed ends with status 1"
 
 # --- the display lost under the running game ---
-expect_lost() {
-  wait_exit 10
-  [ "$status" = 1 ] || fail "$1: the game ended with status $status: $(cat "$WORK/stderr")"
-  [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -q '^kelvo: the display was lost' "$WORK/stderr" ||
-    fail "$1: the game said: $(cat "$WORK/stderr")"
-  echo "surroundings e2e: $1: $(cat "$WORK/stderr")"
+# From a terminal, so that the line is the whole report (no box follows it);
+# the terminal's output is kept in $WORK/terminal.
+start_in_terminal() {
+  rm -f "$WORK/terminal"
+  start_game "$WORK/game" sh -c 'exec script -qefc "env --default-signal=INT,TERM ./kelvo" "$0" >/dev/null' \
+    "$WORK/terminal"
+}
+said() { tr -d '\r' <"$WORK/terminal" | grep -v '^Script \|^$'; }
+lost() {
+  wait_exit
+  [ "$status" = 1 ] || fail "$1: the game ended with status $status: $(said)"
+  [ "$(said | wc -l)" = 1 ] && said | grep -q '^kelvo: the display was lost' ||
+    fail "$1: not one line saying the display was lost: $(said)"
+  echo "surroundings e2e: $1: $(said)"
 }
 install_copy
-start
-answer_yes
+start_in_terminal
+playing
 xdotool windowclose $WINDOW
-expect_lost "the window destroyed"
-start
-answer_yes
+lost "the window destroyed"
+start_in_terminal
+playing
 xdotool windowkill $WINDOW
-expect_lost "the connection killed"
-start
-answer_yes
+lost "the connection killed"
+start_in_terminal
+playing
 kill $XVFB
-expect_lost "the X server killed"
+lost "the X server killed"
 exit 0
