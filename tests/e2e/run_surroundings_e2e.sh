@@ -1,9 +1,10 @@
 #!/bin/bash
-# The real program in broken surroundings: no display at all; started with
-# its standard descriptors closed; ended by SIGTERM, SIGINT or SIGKILL at the
-# question, on the start screen and in play, leaving no process behind; its
-# window destroyed, its connection killed and its X server killed under it.
-# Every wait polls for what it expects, up to a deadline.
+# The real program in broken surroundings: no display at all; demos that
+# never end; started with its standard descriptors closed; ended by SIGTERM,
+# SIGINT or SIGKILL at the question, on the start screen and in play, leaving
+# no process behind; its window destroyed, its connection killed and its X
+# server killed under it. Every wait polls for what it expects, up to a
+# deadline.
 # Usage: run_surroundings_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
@@ -31,6 +32,15 @@ install_copy
 grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" || fail "without a display"
 grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity"
 echo "surroundings e2e: without a display: $(grep '^kelvo:' "$WORK/stderr")"
+
+# --- demos that never end, headless ---
+mkfifo "$WORK/pipe.demo"
+for demo in /dev/zero "$WORK/pipe.demo"; do
+  (cd "$WORK/game" && exec timeout 30 ./kelvo --timedemo "$demo" 2>"$WORK/stderr"); status=$?
+  [ $status = 2 ] || fail "--timedemo $demo ended with status $status"
+  grep -q "^kelvo: $demo: cannot read the demo: it is a" "$WORK/stderr" || fail "--timedemo $demo"
+  echo "surroundings e2e: --timedemo $demo: $(cat "$WORK/stderr")"
+done
 rm -f "$WORK/stderr"
 
 . "$SRC/tests/e2e/x11.sh"

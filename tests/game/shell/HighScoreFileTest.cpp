@@ -162,19 +162,31 @@ TEST_F(HighScoreFile, AnUnreadableTableSaysWhy) {
 }
 
 TEST_F(HighScoreFile, ASaveThroughALinkReplacesTheTableItNames) {
-    // The link stays a link, and the new table is written beside the one it
-    // names, in a folder that need not be the link's.
+    // The link stays a link, and the new table is made beside the one it
+    // names, in a folder that need not be the link's: here the link's folder
+    // is closed to the player, the table's open.
     const std::string elsewhere = folder.File("elsewhere");
     test::MakeFolder(elsewhere);
-    test::WriteFile(elsewhere + "/table.dat", Rows(10));
+    const std::string table = elsewhere + "/table.dat";
+    test::WriteFile(table, Rows(10));
     test::MakeLink(Path(), "elsewhere/table.dat");
+    for (const auto& p : {folder.Path(), elsewhere, table, Path()}) test::GiveToPlayer(p);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+    struct stat before {};
+    stat(table.c_str(), &before);
     game.LoadHighScores();
     game.g.HighScores(1).Name = "THROUGH";
-    game.SaveHighScores();
+    const std::string said = test::AsPlayer([&] {
+        game.SaveHighScores();
+        return std::string("saved");
+    });
+    EXPECT_EQ(said, "saved");
     struct stat st {};
     ASSERT_EQ(lstat(Path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
-    EXPECT_NE(test::ReadFile(elsewhere + "/table.dat").find("\"THROUGH\""), std::string::npos);
+    EXPECT_NE(test::ReadFile(table).find("\"THROUGH\""), std::string::npos);
+    ASSERT_EQ(stat(table.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, before.st_ino) << "written in place rather than replaced whole";
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(elsewhere)) entries += e.exists();
     EXPECT_EQ(entries, 1) << "a temporary file was left beside the table";
