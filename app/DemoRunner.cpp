@@ -11,9 +11,9 @@
 
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
+#include "platform/InputFile.h"
 #include "platform/demo/DemoPlayer.h"
 #include "platform/demo/DemoRecorder.h"
-#include "platform/InputFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace kelvo {

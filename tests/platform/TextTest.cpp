@@ -353,8 +353,8 @@ TEST(Text, CharactersTheFontCannotDrawAreDrawnAsNothing) {
     // A name in the score table may hold any character but a double quote;
     // these the fonts have no picture for (a soft hyphen, direction marks and
     // isolates, joiners, variation selectors, tags).
-    const uint32_t unseen[] = {0x00AD, 0x034F, 0x061C, 0x17B4, 0x180E, 0x200B, 0x200C, 0x200D,  0x200E,
-                               0x200F, 0x202A, 0x202E, 0x2060, 0x2066, 0x2067, 0x2068, 0x2069,  0x206F,
+    const uint32_t unseen[] = {0x00AD, 0x034F, 0x061C, 0x17B4,  0x180E,  0x200B,  0x200C,  0x200D, 0x200E,
+                               0x200F, 0x202A, 0x202E, 0x2060,  0x2066,  0x2067,  0x2068,  0x2069, 0x206F,
                                0xFE00, 0xFE0F, 0xFFF0, 0x1D173, 0xE0001, 0xE007F, 0xE0100, 0xE0FFF};
     for (const char* face : {"Verdana", "Arial", "Courier New"}) {
         const FontDesc font = Font(face, 20, true);

@@ -53,8 +53,9 @@ TEST_F(HighScoreScreenTest, TenOutlinedRowsThatTouch) {
 TEST_F(HighScoreScreenTest, NamesWithCharactersTheFontCannotDrawShowWithoutThem) {
     // A soft hyphen, an Arabic letter mark, the four isolates, a zero-width
     // space and a left-to-right mark: a table may hold them all.
-    const std::string unseen = "\xC2\xAD\xD8\x9C\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9"
-                               "\xE2\x80\x8B\xE2\x80\x8E";
+    const std::string unseen =
+        "\xC2\xAD\xD8\x9C\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9"
+        "\xE2\x80\x8B\xE2\x80\x8E";
     t.game.DrawHighScore();
     std::vector<uint16_t> plain;
     for (int y = 0; y < 480; ++y) {

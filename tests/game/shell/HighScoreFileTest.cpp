@@ -132,7 +132,6 @@ TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "the temporary file was left behind";
-
 }
 
 TEST_F(HighScoreFile, WhatIsNoTableIsRefusedAtOnceNamingTheReason) {
