@@ -11,6 +11,7 @@
 
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
+#include "platform/GameFiles.h"
 #include "platform/InputFile.h"
 #include "platform/demo/DemoPlayer.h"
 #include "platform/demo/DemoRecorder.h"
@@ -114,7 +115,7 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
         // A table that cannot be read is left out; the game then says why.
         std::string why;
         header.hasHighScores =
-            ReadInputFile(base.highScoresFile, frmKelvo::kMaxHighScoreFileBytes, header.highScores, why);
+            ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
     }
     try {
         demo::Recorder recorder(base, file, header);

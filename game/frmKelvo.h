@@ -34,11 +34,6 @@ public:
         "Start with beginning screen?  If the game doesn't run with the beginning screen, run it without it.  "
         "I'll fix the problems later, but for now you can only see the high score if you can use the beginning "
         "screen.";
-    // The table is ten short lines, and only they are read; 1 MiB still takes
-    // names longer than any screen shows and lines after the tenth, while a
-    // file that never ends is refused before it is read.
-    static constexpr int64_t kMaxHighScoreFileBytes = int64_t{1} << 20;
-
     explicit frmKelvo(Platform& platform);
     virtual ~frmKelvo();
 

@@ -4,6 +4,7 @@
 
 #include "game/frmKelvo.h"
 #include "platform/FileReplacement.h"
+#include "platform/GameFiles.h"
 #include "platform/InputFile.h"
 
 namespace kelvo {

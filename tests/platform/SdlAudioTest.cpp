@@ -127,36 +127,34 @@ TEST_F(SdlAudioTest, BadFilesFailNamingTheFile) {
     EXPECT_EQ(audio->HeldChunks(), 0);
 }
 
-TEST_F(SdlAudioTest, AMissingOrEmptyFileSaysWhy) {
-    const std::string missing = folder.File("missing.wav");
-    const std::string empty = folder.File("empty.wav");
-    test::WriteFile(empty, "");
-    const struct {
-        std::string path;
-        std::string says;
-    } cases[] = {{missing, missing + ": " + std::strerror(ENOENT)}, {empty, empty + ": the file is empty"}};
-    for (const auto& c : cases) {
+// A missing, empty or endless wave: a failure that names the file and why,
+// at once, on the device given.
+void ExpectNoWaveRefused(AudioDevice& audio, const test::TestFolder& folder) {
+    const auto refused = [&](const std::string& path, const std::string& says) {
         try {
-            audio->Play(c.path, false);
-            ADD_FAILURE() << c.path << " played";
+            audio.Play(path, false);
+            ADD_FAILURE() << path << " played";
         } catch (const GameFailure& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path + ": "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
         }
-    }
+    };
+    refused(folder.File("missing.wav"), std::strerror(ENOENT));
+    test::WriteFile(folder.File("empty.wav"), "");
+    refused(folder.File("empty.wav"), "the file is empty");
+    const std::string path = folder.File("shot.wav");
+    test::ForEachHostileFile(path, kMaxWaveBytes, [&](const char* says) { refused(path, says); });
 }
 
 TEST_F(SdlAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
-    const std::string path = folder.File("shot.wav");
-    test::ForEachHostileFile(path, kMaxWaveBytes, [&](const char* says) {
-        try {
-            audio->Play(path, false);
-            ADD_FAILURE() << "played";
-        } catch (const GameFailure& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
-        }
-    });
+    ExpectNoWaveRefused(*audio, folder);
     EXPECT_EQ(audio->HeldChunks(), 0);
+}
+
+TEST(SilentAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
+    SilentAudio audio;
+    test::TestFolder folder(false);
+    ExpectNoWaveRefused(audio, folder);
 }
 
 TEST_F(SdlAudioTest, PlayNeedsAnOpenDevice) {

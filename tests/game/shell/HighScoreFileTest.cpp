@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/frmKelvo.h"
+#include "platform/GameFiles.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
@@ -135,7 +136,7 @@ TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(HighScoreFile, WhatIsNoTableIsRefusedAtOnceNamingTheReason) {
-    test::ForEachHostileFile(Path(), frmKelvo::kMaxHighScoreFileBytes, [&](const char* says) {
+    test::ForEachHostileFile(Path(), kMaxHighScoreFileBytes, [&](const char* says) {
         game.g.HighScores(1) = tHighScore{"KEPT", 99};
         try {
             game.LoadHighScores();
