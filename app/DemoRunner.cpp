@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
+#include "platform/GameFiles.h"
+#include "platform/InputFile.h"
 #include "platform/demo/DemoPlayer.h"
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -71,18 +72,35 @@ PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& he
         throw demo::DemoError(demo::DemoError::Kind::Unreadable, "cannot make a folder to play in");
     }
     path_ = tmpl;
+    assets_ = assets;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(assets, ec)) {
-        if (!entry.is_regular_file() || !IsAsset(entry.path())) continue;
+        if (!IsAsset(entry.path())) continue;
+        // Whatever it is, the game's own reading of it says what is wrong;
+        // only a plain file is copied where it cannot be linked.
         const fs::path to = fs::path(path_) / entry.path().filename();
         std::error_code linkError;
         fs::create_symlink(fs::absolute(entry.path()), to, linkError);
-        if (linkError) fs::copy_file(entry.path(), to, ec);
+        if (linkError && entry.is_regular_file(ec)) fs::copy_file(entry.path(), to, ec);
     }
     if (header.hasHighScores) {
         std::ofstream out(path_ + "/hscores.dat", std::ios::binary);
         out << header.highScores;
     }
+}
+
+std::string PlaybackFolder::Outside(std::string message) const {
+    // Only the bitmaps and waves come from the assets; the high-score file
+    // here is the demo's own.
+    const std::string inside = path_ + "/";
+    const std::string outside = assets_ + "/";
+    for (size_t at = message.find(inside); at != std::string::npos; at = message.find(inside, at + 1)) {
+        const size_t name = at + inside.size();
+        const size_t end = message.find_first_of(" :,;\n", name);
+        if (!IsAsset(message.substr(name, end == std::string::npos ? end : end - name))) continue;
+        message.replace(at, inside.size(), outside);
+    }
+    return message;
 }
 
 PlaybackFolder::~PlaybackFolder() {
@@ -94,13 +112,10 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
     demo::Header header;
     header.programVersion = KELVO_VERSION;
     {
-        std::ifstream in(base.highScoresFile, std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            header.hasHighScores = true;
-            header.highScores = s.str();
-        }
+        // A table that cannot be read is left out; the game then says why.
+        std::string why;
+        header.hasHighScores =
+            ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
     }
     try {
         demo::Recorder recorder(base, file, header);
@@ -130,7 +145,8 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         demo::Player player(inFolder, d, options);
         frmKelvo game(player.Get());
         player.SetStateHash([&game] { return GameStateHash(game); });
-        const GameEnd end = RunToEnd(game);
+        GameEnd end = RunToEnd(game);
+        end.message = folder.Outside(end.message);
         if (player.StoppedByViewer()) return 0;
         Finish(player, end, GameStateHash(game));
         out += Line("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
@@ -164,6 +180,7 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         GameEnd end;
         try {
             end = RunToEnd(game);
+            end.message = folder.Outside(end.message);
         } catch (const demo::DemoError& e) {
             if (e.kind() != demo::DemoError::Kind::RanOut) throw;
             ranOut = e.what();

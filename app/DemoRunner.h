@@ -34,9 +34,13 @@ public:
     PlaybackFolder(const PlaybackFolder&) = delete;
     PlaybackFolder& operator=(const PlaybackFolder&) = delete;
     const std::string& Path() const { return path_; }
+    // The message with the files of this folder named where they come from,
+    // since this folder is gone by the time the message is read.
+    std::string Outside(std::string message) const;
 
 private:
     std::string path_;
+    std::string assets_;
 };
 
 // --record: plays on `base` and writes the demo; prints the frames and the

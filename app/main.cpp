@@ -11,6 +11,7 @@
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
 #include "platform/GameFiles.h"
+#include "platform/Process.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -34,6 +35,9 @@ int RunGame(kelvo::Platform& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kelvo::process::OpenStandardDescriptors();
+    kelvo::process::HandleTermination();
+    const kelvo::process::EndByRequestedSignal endBySignal;
     using kelvo::CommandLine;
     const CommandLine cl = kelvo::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
@@ -65,7 +69,12 @@ int main(int argc, char** argv) {
     };
     if (cl.mode == CommandLine::Mode::Timedemo) {
         // Headless: neither a window nor a sound device is needed.
-        return report(kelvo::Timedemo(cl.demoFile, files.dataFolder, out, err));
+        try {
+            return report(kelvo::Timedemo(cl.demoFile, files.dataFolder, out, err));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kelvo: %s\n", e.what());
+            return 1;
+        }
     }
     // A demo that cannot be played is refused before a window opens.
     kelvo::demo::Demo demo;

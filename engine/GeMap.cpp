@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <new>
-#include <stdexcept>
 
-#include "platform/Failure.h"
+#include "platform/FileReplacement.h"
+#include "platform/InputFile.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -18,6 +15,8 @@ namespace {
 
 constexpr int64_t kHeaderBytes = 8;
 constexpr size_t kChunkCells = 16384;
+// The format's own bound: a header and at most INT32_MAX cells of 4 bytes.
+constexpr int64_t kMaxMapFileBytes = kHeaderBytes + 4 * int64_t{INT32_MAX};
 
 int32_t DecodeLe32(const unsigned char* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
@@ -31,13 +30,6 @@ void EncodeLe32(int32_t v, unsigned char* p) {
     p[2] = static_cast<unsigned char>(u >> 16);
     p[3] = static_cast<unsigned char>(u >> 24);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -107,44 +99,30 @@ void GeMap::SetTile(int32_t lx, int32_t ly, int32_t lTile) {
 }
 
 bool GeMap::SaveMap(const std::string& sFilename) const {
-    // Written beside the target and renamed over it: the new file is never
-    // longer than its map, and a failed write leaves the old file whole.
-    const std::string temp = sFilename + ".tmp";
-    bool written = false;
-    {
-        File f(std::fopen(temp.c_str(), "wb"));
-        if (!f) return false;
-        unsigned char buffer[kChunkCells * 4];
-        EncodeLe32(width_, buffer);
-        EncodeLe32(height_, buffer + 4);
-        written = std::fwrite(buffer, 1, kHeaderBytes, f.get()) == kHeaderBytes;
-        for (size_t at = 0; written && at < cells_.size(); at += kChunkCells) {
-            const size_t n = std::min(kChunkCells, cells_.size() - at);
-            for (size_t k = 0; k < n; ++k) EncodeLe32(cells_[at + k], buffer + 4 * k);
-            written = std::fwrite(buffer, 4, n, f.get()) == n;
-        }
-        written = std::fflush(f.get()) == 0 && written;
-        written = std::fclose(f.release()) == 0 && written;
+    // The new file is never longer than its map, and a failed write leaves
+    // the old file whole.
+    FileReplacement file(sFilename);
+    unsigned char buffer[kChunkCells * 4];
+    EncodeLe32(width_, buffer);
+    EncodeLe32(height_, buffer + 4);
+    bool written = file.Write(reinterpret_cast<const char*>(buffer), kHeaderBytes);
+    for (size_t at = 0; written && at < cells_.size(); at += kChunkCells) {
+        const size_t n = std::min(kChunkCells, cells_.size() - at);
+        for (size_t k = 0; k < n; ++k) EncodeLe32(cells_[at + k], buffer + 4 * k);
+        written = file.Write(reinterpret_cast<const char*>(buffer), 4 * n);
     }
-    if (written && std::rename(temp.c_str(), sFilename.c_str()) == 0) return true;
-    std::remove(temp.c_str());
-    return false;
+    return written && file.Commit();
 }
 
 bool GeMap::LoadMap(const std::string& sFilename) {
     // The file is outside input: its header is checked against its length
     // before anything is allocated, and the map changes only when the whole
     // file has been read.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(sFilename, ec)) return false;
-    File f(std::fopen(sFilename.c_str(), "rb"));
-    if (!f) return false;
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-    const int64_t length = std::ftell(f.get());
-    if (length < kHeaderBytes || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-
+    InputFile f;
+    if (!f.Open(sFilename, kMaxMapFileBytes)) return false;
+    const int64_t length = f.Size();
     unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, f.get()) != kHeaderBytes) return false;
+    if (length < kHeaderBytes || !f.Read(header, kHeaderBytes)) return false;
     const int32_t width = DecodeLe32(header);
     const int32_t height = DecodeLe32(header + 4);
     if (width < 0 || height < 0) return false;
@@ -158,7 +136,7 @@ bool GeMap::LoadMap(const std::string& sFilename) {
         return false;
     }
     // The file may have shrunk since its length was taken.
-    if (!cells.empty() && std::fread(cells.data(), 4, cells.size(), f.get()) != cells.size()) return false;
+    if (!cells.empty() && !f.Read(cells.data(), 4 * cells.size())) return false;
     if constexpr (std::endian::native != std::endian::little) {
         for (auto& c : cells) c = DecodeLe32(reinterpret_cast<const unsigned char*>(&c));
     }

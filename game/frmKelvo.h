@@ -34,7 +34,6 @@ public:
         "Start with beginning screen?  If the game doesn't run with the beginning screen, run it without it.  "
         "I'll fix the problems later, but for now you can only see the high score if you can use the beginning "
         "screen.";
-
     explicit frmKelvo(Platform& platform);
     virtual ~frmKelvo();
 

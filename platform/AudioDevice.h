@@ -2,9 +2,14 @@
 // from its beginning, over whatever plays already.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kelvo {
+
+// Every play reads its wave file whole and converts it in memory. 64 MiB is
+// over five minutes of 48 kHz 16-bit stereo, far longer than a sound effect.
+constexpr int64_t kMaxWaveBytes = int64_t{64} << 20;
 
 class AudioDevice {
 public:

@@ -1,6 +1,8 @@
 #include "platform/BitmapFile.h"
 
-#include <fstream>
+#include <algorithm>
+
+#include "platform/InputFile.h"
 
 namespace kelvo {
 
@@ -34,22 +36,19 @@ struct Channel {
 }  // namespace
 
 bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open bitmap " + path;
+    InputFile in;
+    if (!in.Open(path, kMaxBitmapBytes)) {
+        *error = "cannot read bitmap " + path + ": " + in.Why();
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const auto length = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    if (length < 0) {
-        *error = "cannot read bitmap " + path;
-        return false;
-    }
+    const int64_t length = in.Size();
     // The file header and the largest info header (V5) that we read fields of.
     uint8_t h[14 + 124] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    const int64_t got = in.gcount();
+    const int64_t got = std::min<int64_t>(length, sizeof h);
+    if (!in.Read(h, static_cast<size_t>(got))) {
+        *error = "cannot read bitmap " + path + ": " + in.Why();
+        return false;
+    }
     if (got < 30 || h[0] != 'B' || h[1] != 'M') {
         *error = "not a bitmap: " + path;
         return false;
@@ -109,6 +108,14 @@ bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* err
     }
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
 
+    // The header has vouched for the length: now the whole file.
+    std::string file(reinterpret_cast<const char*>(h), static_cast<size_t>(got));
+    if (!in.ReadRest(file)) {
+        *error = "cannot read bitmap " + path + ": " + in.Why();
+        return false;
+    }
+    const auto* bytesAt = reinterpret_cast<const uint8_t*>(file.data());
+
     // The palette lies between the headers (and masks) and the pixels.
     std::vector<uint16_t> palette;
     if (bpp <= 8) {
@@ -120,35 +127,29 @@ bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* err
             *error = "damaged bitmap palette: " + path;
             return false;
         }
-        std::vector<uint8_t> raw(static_cast<size_t>(bytes));
-        in.clear();
-        in.seekg(at);
-        in.read(reinterpret_cast<char*>(raw.data()), bytes);
-        if (in.gcount() != bytes) {
+        if (at + bytes > static_cast<int64_t>(file.size())) {
             *error = "truncated bitmap: " + path;
             return false;
         }
+        const uint8_t* raw = bytesAt + at;
         palette.assign(most, 0);
         for (uint32_t k = 0; k < count; ++k) {
-            const uint8_t* e = raw.data() + static_cast<size_t>(k) * paletteEntryBytes;
+            const uint8_t* e = raw + static_cast<size_t>(k) * paletteEntryBytes;
             palette[k] = Pack(e[2], e[1], e[0]);
         }
     }
 
-    std::vector<uint8_t> data(static_cast<size_t>(rowBytes * hgt));
-    in.clear();
-    in.seekg(dataOffset);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (in.gcount() != static_cast<std::streamsize>(data.size())) {
+    if (int64_t{dataOffset} + rowBytes * hgt > static_cast<int64_t>(file.size())) {
         *error = "cannot read bitmap " + path + ": the file ended early";
         return false;
     }
+    const uint8_t* data = bytesAt + dataOffset;
 
     out->width = static_cast<int32_t>(w);
     out->height = static_cast<int32_t>(hgt);
     out->pixels.assign(static_cast<size_t>(w * hgt), 0);
     for (int64_t y = 0; y < hgt; ++y) {
-        const uint8_t* row = data.data() + (topDown ? y : hgt - 1 - y) * rowBytes;
+        const uint8_t* row = data + (topDown ? y : hgt - 1 - y) * rowBytes;
         uint16_t* dst = out->pixels.data() + y * w;
         for (int64_t x = 0; x < w; ++x) {
             switch (bpp) {

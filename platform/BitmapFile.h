@@ -18,11 +18,14 @@ struct BitmapPixels {
 
 // The largest side a bitmap or a surface may have.
 constexpr int32_t kMaxBitmapSide = 16384;
+// The largest bitmap those sides allow, at 32 bits a pixel, is 1 GiB; with
+// room for its headers and palette, no longer file is a bitmap.
+constexpr int64_t kMaxBitmapBytes = int64_t{kMaxBitmapSide} * kMaxBitmapSide * 4 + (int64_t{1} << 20);
 
 // Reads the file into out. Returns false with a message naming the file when
-// it is missing, not a bitmap, damaged, truncated, compressed or of absurd
-// size; the header is checked against the file's length before anything of
-// the size it claims is allocated.
+// it is missing, unreadable, not a regular file, not a bitmap, damaged,
+// truncated, compressed or of absurd size; the header is checked against the
+// file's length before anything of the size it claims is read or allocated.
 bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* error);
 
 }  // namespace kelvo

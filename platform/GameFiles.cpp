@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 
 #ifndef KELVO_DATA_FROM_BIN
 #define KELVO_DATA_FROM_BIN "../share/kelvo"
@@ -78,15 +78,11 @@ void MakeFolders(const std::string& folder) {
 }
 
 std::string ReadDefaultTable(const std::string& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        throw GameFailure("cannot read the shipped high-score table " + path + ": " +
-                          (errno ? Why() : std::string("unreadable")));
+    std::string text, why;
+    if (!ReadInputFile(path, kMaxHighScoreFileBytes, text, why)) {
+        throw GameFailure("cannot read the shipped high-score table " + path + ": " + why);
     }
-    return text.str();
+    return text;
 }
 
 // Writes `contents` to a new file beside `path` and links it in place, so

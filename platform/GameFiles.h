@@ -6,10 +6,16 @@
 // (~/.local/share/kelvo), made from the shipped default at the first start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace kelvo {
+
+// The table is ten short lines, and only they are read; 1 MiB still takes
+// names longer than any screen shows and lines after the tenth, while a file
+// that never ends is refused before it is read.
+constexpr int64_t kMaxHighScoreFileBytes = int64_t{1} << 20;
 
 struct GameFiles {
     std::string dataFolder;      // the bitmaps, the waves and the shipped score table

@@ -3,7 +3,7 @@
 # they are missing; with sudo when not root. Further packages can be named
 # as arguments (the fuzzer needs clang and its runtime).
 set -e
-PACKAGES="cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fontconfig
+PACKAGES="cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fontconfig
 fonts-dejavu-core fonts-liberation2 libstb-dev googletest libgtest-dev xvfb xdotool x11-utils imagemagick util-linux debhelper dpkg-dev lintian desktop-file-utils appstream
 emscripten chromium $*"
 missing=""

@@ -1,17 +1,11 @@
 // The high-score table's file: ten lines of score, comma and quoted name,
 // each ended by carriage return and line feed.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "game/frmKelvo.h"
+#include "platform/FileReplacement.h"
+#include "platform/GameFiles.h"
+#include "platform/InputFile.h"
 
 namespace kelvo {
 
@@ -84,12 +78,10 @@ private:
 }  // namespace
 
 void frmKelvo::LoadHighScores() {
-    std::ifstream in(pathHighScores_, std::ios::binary);
-    if (!in) throw GameFailure("cannot open the high-score file " + pathHighScores_);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw GameFailure("cannot read the high-score file " + pathHighScores_);
-    const std::string contents = text.str();
+    std::string contents, why;
+    if (!ReadInputFile(pathHighScores_, kMaxHighScoreFileBytes, contents, why)) {
+        throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + why);
+    }
     RowReader reader(contents, pathHighScores_);
     Table1<tHighScore, 10> table;
     for (int i = 1; i <= 10; ++i) table(i) = reader.Read(i);
@@ -105,36 +97,11 @@ void frmKelvo::SaveHighScores() {
         out += g.HighScores(i).Name;
         out += "\"\r\n";
     }
-    // Written beside the old file and renamed over it, so a failed write
-    // leaves the previous table whole.
-    std::string temp = pathHighScores_ + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        throw GameFailure("cannot write the high-score file " + pathHighScores_ + ": " + std::strerror(errno));
-    }
-    // mkstemp makes the file private; the new table keeps the old file's
-    // permissions, so a table shared through group write stays writable.
-    struct stat old {};
-    fchmod(fd, stat(pathHighScores_.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);
-    // The reason of the first step that failed.
-    int error = 0;
-    size_t done = 0;
-    while (error == 0 && done < out.size()) {
-        const ssize_t n = write(fd, out.data() + done, out.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n == 0) {
-            error = EIO;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), pathHighScores_.c_str()) != 0) error = errno;
-    if (error != 0) {
-        std::remove(temp.c_str());
-        throw GameFailure("cannot write the high-score file " + pathHighScores_ + ": " + std::strerror(error));
+    // A failed write leaves the previous table whole.
+    FileReplacement file(pathHighScores_);
+    if (!file.Write(out.data(), out.size()) || !file.Commit()) {
+        const std::string also = file.Target() != pathHighScores_ ? " (" + file.Target() + ")" : "";
+        throw GameFailure("cannot write the high-score file " + pathHighScores_ + also + ": " + file.Why());
     }
 }
 

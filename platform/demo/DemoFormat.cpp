@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <new>
+
+#include "platform/InputFile.h"
 
 namespace kelvo::demo {
 
@@ -382,6 +383,12 @@ Demo Parse(const std::string& bytes, const std::string& path) {
                     }
                     case Channel::Keys: {
                         const int64_t n = c.Count(256, "number of keys");
+                        if (n == 0 && !d.keys.empty()) {
+                            // Nothing changed: the snapshot in force stays, and
+                            // costs no copy.
+                            r.ref = static_cast<uint32_t>(d.keys.size() - 1);
+                            break;
+                        }
                         int prev = -1;
                         for (int64_t k = 0; k < n; ++k) {
                             const int code = c.Byte();
@@ -496,12 +503,15 @@ Demo Parse(const std::string& bytes, const std::string& path) {
 }
 
 Demo Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot open the demo: " + std::strerror(errno));
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot read the demo");
-    return Parse(s.str(), path);
+    std::string bytes, why;
+    if (!ReadInputFile(path, kMaxDemoBytes, bytes, why)) {
+        throw DemoError(DemoError::Kind::Unreadable, path + ": cannot read the demo: " + why);
+    }
+    try {
+        return Parse(bytes, path);
+    } catch (const std::bad_alloc&) {
+        throw DemoError(DemoError::Kind::Damaged, path + ": too large to load");
+    }
 }
 
 }  // namespace kelvo::demo

@@ -19,6 +19,12 @@ constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'O', 'D', 'E', 'M'};
 constexpr uint16_t kVersion = 1;
 // A check record follows every this many passes.
 constexpr int64_t kCheckEvery = 64;
+// A demo is read whole and parsed into memory, where a keyboard record of four
+// bytes becomes a snapshot of 256. Busy play records about 7 bytes a pass, so
+// 16 MiB holds over ten hours of it at 60 passes a second, longer than any
+// session, while the most a file of that size can take parsed stays near a
+// gigabyte.
+constexpr int64_t kMaxDemoBytes = int64_t{16} << 20;
 
 // Every kind of call the game makes on the platform that can change what it
 // does next. Each counts its calls; a record names the call by its number.

@@ -1,9 +1,9 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 
 namespace kelvo::headless {
 
@@ -147,7 +147,10 @@ void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
 
 void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
     if (!opened) throw GameFailure("no sound device for " + path);
-    if (requireFiles && !std::filesystem::is_regular_file(path)) throw GameFailure("cannot open wave file " + path);
+    if (requireFiles) {
+        InputFile file;
+        if (!file.Open(path, kMaxWaveBytes)) throw GameFailure("cannot read wave file " + path + ": " + file.Why());
+    }
     played.push_back(path);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 
 namespace kelvo::sdl {
 
@@ -64,7 +65,12 @@ void SdlAudio::Reap() {
 void SdlAudio::Play(const std::string& path, bool looping) {
     if (!open_) throw GameFailure("no sound device for " + path);
     Reap();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    std::string unread;
+    if (!ReadInputFile(path, kMaxWaveBytes, wave_, unread)) {
+        throw GameFailure("cannot read wave file " + path + ": " + unread);
+    }
+    if (wave_.empty()) throw GameFailure("cannot read wave file " + path + ": the file is empty");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1);
     if (!chunk) throw GameFailure("cannot read wave file " + path + ": " + Mix_GetError());
     int channel = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
     for (int attempt = 0; channel < 0 && attempt < 16; ++attempt) {

@@ -49,6 +49,7 @@ private:
     bool open_ = false;
     std::string openError_;
     std::vector<Mix_Chunk*> chunks_;  // the chunk each channel plays, or null
+    std::string wave_;                // the file being loaded, its room kept
     // Set by the mixer thread when a channel finishes; read on the game thread.
     std::unique_ptr<std::atomic<bool>[]> finished_;
 };

@@ -17,18 +17,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/ControllerMap.h"
 #include "platform/Failure.h"
 #include "platform/PointerHold.h"
+#include "platform/Process.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/WrapText.h"
+#include "platform/sdl/X11Watch.h"
 
 namespace kelvo::sdl {
 
@@ -51,16 +55,39 @@ struct ControllerDeleter {
 class VideoSubsystem {
 public:
     VideoSubsystem() {
+        x11::Watch();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             throw GameFailure(std::string("cannot start SDL video: ") + SDL_GetError());
         }
+        // Where no display can be reached SDL falls back on a driver that
+        // shows nothing, and the game would run unseen.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !Requested(driver)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            const char* x = std::getenv("DISPLAY");
+            throw GameFailure(std::string("there is no display to show the game on") +
+                              (x && *x ? std::string(" (cannot reach the X display ") + x + ")"
+                                       : std::string(" (DISPLAY is not set)")));
+        }
     }
     ~VideoSubsystem() {
+        // SDL's video, stopping, would take down windows on a lost server and
+        // wait for it for ever; the end of the process gives everything back.
+        if (x11::Lost()) return;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+
+private:
+    static bool ShowsNothing(const char* driver) {
+        return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    }
+    // Asked for by name (SDL_VIDEODRIVER), as the tests do.
+    static bool Requested(const char* driver) {
+        const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        return hint && SDL_strcasestr(hint, driver) != nullptr;
+    }
 };
 
 // Game controllers are a comfort, not a need: when their subsystem cannot
@@ -206,6 +233,7 @@ public:
         }
         window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags));
         if (!window_) return false;
+        x11::WatchWindow(window_.get());
         SDL_SetWindowMinimumSize(window_.get(), 160, 120);
         // The question box had the focus; without a window manager nobody
         // hands it on, and the keys would go nowhere.
@@ -223,6 +251,8 @@ public:
         }
         picW_ = w;
         picH_ = h;
+        // From now on the loop pumps every pass and ends on a termination signal.
+        terminationPoll_.emplace();
         return true;
     }
 
@@ -235,6 +265,7 @@ public:
 
     void Flip() override {
         if (!back_ || !window_) throw GameFailure("flip without a display");
+        ThrowIfLost();
         if (deviceReset_) {
             texture_.reset();
             renderer_.reset();
@@ -269,6 +300,13 @@ public:
     }
 
     void Close() override {
+        terminationPoll_.reset();
+        if (x11::Lost()) {
+            // Nothing is left to give back to a server that is gone.
+            texture_.release();
+            renderer_.release();
+            window_.release();
+        }
         if (window_) SDL_SetRelativeMouseMode(SDL_FALSE);
         texture_.reset();
         renderer_.reset();
@@ -279,7 +317,8 @@ public:
     bool PumpEvents() override {
         events_.Drain();
         if (events_.Audio()) events_.Audio()->Reap();
-        return !events_.QuitRequested();
+        ThrowIfLost();
+        return !events_.QuitRequested() && !process::TerminationRequested();
     }
 
     SDL_Window* Window() const { return window_.get(); }
@@ -311,6 +350,10 @@ public:
     }
 
 private:
+    static void ThrowIfLost() {
+        if (const char* why = x11::Lost()) throw GameFailure(std::string("the display was lost: ") + why);
+    }
+
     static bool DesktopBounds(int index, SDL_Rect& bounds) {
         return SDL_GetDisplayBounds(index, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
     }
@@ -348,6 +391,7 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     std::unique_ptr<Surface> back_;
+    std::optional<process::TerminationPoll> terminationPoll_;
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;
     bool fullscreen_ = false;
@@ -476,6 +520,7 @@ private:
         const bool on = hold_.Held();
         if (on == applied_) return;
         applied_ = on;
+        if (x11::Lost()) return;
         SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
         SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before
         events_.TakePress(0);

@@ -15,6 +15,9 @@ public:
     bool Open() override { return true; }
     void Play(const std::string& path, bool looping) override;
     void Close() override {}
+
+private:
+    std::string wave_;  // the file being read, its room kept
 };
 
 }  // namespace kelvo::sdl

@@ -1,9 +1,13 @@
 // Demos: a headless game recorded and played back to the same state, however
-// it ends; damaged, cut and foreign files refused with status 2; a changed
-// game caught out of step; the viewer's Escape ending a show.
+// it ends; damaged, cut, foreign and endless files refused with status 2; a
+// missing bitmap named where the player finds it; a changed game caught out
+// of step; the viewer's Escape ending a show.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "platform/demo/DemoFormat.h"
 #include "platform/demo/DemoPlayer.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::test {
@@ -198,6 +203,39 @@ TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
     std::string out, err;
     EXPECT_EQ(Timedemo(folder.File("missing.demo"), folder.Path(), out, err), 2);
     EXPECT_NE(err.find("missing.demo"), std::string::npos);
+}
+
+TEST(Demo, WhatIsNoDemoFileIsRefusedAtOnceWithStatusTwo) {
+    TestFolder folder(true);
+    const std::string file = folder.File("endless.demo");
+    ForEachHostileFile(file, demo::kMaxDemoBytes, [&](const char* says) {
+        std::string out, err;
+        EXPECT_EQ(Timedemo(file, folder.Path(), out, err), 2);
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+    });
+    WriteFile(file, SampleDemo());
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    GiveToPlayer(folder.Path());
+    const std::string said = AsPlayer([&] {
+        std::string out, err;
+        return std::to_string(Timedemo(file, folder.Path(), out, err)) + " " + err;
+    });
+    EXPECT_EQ(said.rfind("2 ", 0), 0u) << said;
+    EXPECT_NE(said.find(file + ": cannot read the demo: " + std::strerror(EACCES)), std::string::npos) << said;
+}
+
+TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
+    // Played in a folder of its own that is gone once the line is read: the
+    // line names the bitmap where the player can look for it.
+    Machine m;
+    const std::string file = m.folder.File("game.demo");
+    ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
+    std::filesystem::remove(m.folder.File("Enemies.bmp"));
+    std::string out, err;
+    EXPECT_NE(Timedemo(file, m.folder.Path(), out, err), 0);
+    EXPECT_NE(err.find(m.folder.File("Enemies.bmp") + ": " + std::strerror(ENOENT)), std::string::npos) << err;
+    EXPECT_EQ(err.find("kelvo-demo-"), std::string::npos) << err;
 }
 
 TEST(Demo, NoSingleFlippedByteOrCutGetsPastTheChecks) {

@@ -1,5 +1,6 @@
 // Tile maps: the descriptor's offsets, scrolling with its edge clamps, cells,
-// the map file and its damaged forms, and maps drawn into a real back buffer.
+// the map file and its damaged and endless forms, and maps drawn into a real
+// back buffer.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +14,7 @@
 #include "engine/GeTileDescriptor.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/Bitmap.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TestFolder.h"
 
@@ -299,6 +301,34 @@ TEST(GeMapFileTest, DamagedFilesAreRefusedAndTheMapKept) {
         EXPECT_EQ(map.lHeight(), 1);
         EXPECT_EQ(Cells(map), (std::vector<int32_t>{7, 9}));
     }
+}
+
+TEST(GeMapFileTest, ASaveLeavesFilesOfItsNameWithOtherEndingsAlone) {
+    test::TestFolder folder(false);
+    test::WriteFile(folder.File("level.map.tmp"), "someone's notes");
+    std::filesystem::create_directory(folder.File("other.map.tmp"));
+    GeMap map;
+    ASSERT_TRUE(map.CreateMap(2, 1));
+    map.SetTile(1, 1, 7);
+    EXPECT_TRUE(map.SaveMap(folder.File("level.map")));
+    EXPECT_TRUE(map.SaveMap(folder.File("other.map")));
+    EXPECT_EQ(test::ReadFile(folder.File("level.map.tmp")), "someone's notes");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("other.map.tmp")));
+    EXPECT_EQ(test::ReadFile(folder.File("other.map")), Le32({2, 1, 7, 0}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 4);
+}
+
+TEST(GeMapFileTest, WhatIsNoMapFileIsRefusedAtOnce) {
+    test::TestFolder folder(false);
+    // No map holds more than INT32_MAX cells of four bytes after its header.
+    const int64_t longest = 8 + 4 * int64_t{INT32_MAX};
+    test::ForEachHostileFile(folder.File("level.map"), longest, [&](const char*) {
+        GeMap map;
+        ASSERT_TRUE(map.CreateMap(2, 1));
+        map.SetTile(1, 1, 7);
+        EXPECT_FALSE(map.LoadMap(folder.File("level.map")));
+        EXPECT_EQ(Cells(map), (std::vector<int32_t>{7, 0}));
+    });
 }
 
 TEST(GeMapFileTest, BytesAfterTheCellsAreIgnored) {

@@ -1,11 +1,14 @@
 // The mixer-backed sound device on SDL's dummy driver: every Play gets a
-// channel of its own, finished sounds are freed, bad files are failures that
-// name the file. Skipped where not even the dummy driver can be opened. The
-// silent device of --no-sound fails on the same files without any driver.
+// channel of its own, finished sounds are freed, bad or endless files are
+// failures that name the file and the reason. Skipped where not even the
+// dummy driver can be opened. The silent device of --no-sound fails on the
+// same files without any driver.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "platform/Failure.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SilentAudio.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::sdl {
@@ -121,6 +125,36 @@ TEST_F(SdlAudioTest, BadFilesFailNamingTheFile) {
         }
     }
     EXPECT_EQ(audio->HeldChunks(), 0);
+}
+
+// A missing, empty or endless wave: a failure that names the file and why,
+// at once, on the device given.
+void ExpectNoWaveRefused(AudioDevice& audio, const test::TestFolder& folder) {
+    const auto refused = [&](const std::string& path, const std::string& says) {
+        try {
+            audio.Play(path, false);
+            ADD_FAILURE() << path << " played";
+        } catch (const GameFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(path + ": "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    };
+    refused(folder.File("missing.wav"), std::strerror(ENOENT));
+    test::WriteFile(folder.File("empty.wav"), "");
+    refused(folder.File("empty.wav"), "the file is empty");
+    const std::string path = folder.File("shot.wav");
+    test::ForEachHostileFile(path, kMaxWaveBytes, [&](const char* says) { refused(path, says); });
+}
+
+TEST_F(SdlAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
+    ExpectNoWaveRefused(*audio, folder);
+    EXPECT_EQ(audio->HeldChunks(), 0);
+}
+
+TEST(SilentAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
+    SilentAudio audio;
+    test::TestFolder folder(false);
+    ExpectNoWaveRefused(audio, folder);
 }
 
 TEST_F(SdlAudioTest, PlayNeedsAnOpenDevice) {

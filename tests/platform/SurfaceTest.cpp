@@ -1,16 +1,20 @@
 // The drawing conventions of Surface on real pixels: boxes and lines leave
 // their right, bottom and end pixels out, circles fill the box x - r .. x + r,
 // colours arrive with red in the low byte, blits key, scale and clip, and
-// damaged bitmap files are refused with the file named.
+// damaged, endless or unreadable bitmap files are refused with the file named.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/Surface.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
@@ -384,6 +388,25 @@ TEST(SurfaceBitmap, RefusesDamagedFilesNamingThem) {
     test::WriteFile(folder.File("good.bmp"), good);
     EXPECT_EQ(Surface::LoadBitmap(folder.File("good.bmp"), 4, 0, &error), nullptr);
     EXPECT_NE(error.find("good.bmp"), std::string::npos) << error;
+}
+
+TEST(SurfaceBitmap, WhatIsNoBitmapFileIsRefusedAtOnceWithTheReason) {
+    test::TestFolder folder(false);
+    const std::string path = folder.File("Enemies.bmp");
+    test::ForEachHostileFile(path, Surface::kMaxBitmapBytes, [&](const char* says) {
+        std::string error;
+        EXPECT_EQ(Surface::LoadBitmap(path, 4, 2, &error), nullptr);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    });
+    test::WriteFile(path, Bitmap(4, 2, Quadrants));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    test::GiveToPlayer(folder.Path());
+    const std::string said = test::AsPlayer([&] {
+        std::string error;
+        return Surface::LoadBitmap(path, 4, 2, &error) ? std::string("loaded") : error;
+    });
+    EXPECT_NE(said.find(path + ": " + std::strerror(EACCES)), std::string::npos) << said;
 }
 
 }  // namespace

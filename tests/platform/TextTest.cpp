@@ -1,8 +1,9 @@
 // Text on real pixels: faces found by name, the black box when transparency
 // is off and the background kept when it is on, glyphs inside the measured
 // box, texts as wide as SDL_ttf lays them out, bold heavier than regular,
-// colours not mixed up by the cache, clipping at the surface's edges, and
-// new texts drawn from glyphs already rendered.
+// colours not mixed up by the cache, clipping at the surface's edges, new
+// texts drawn from glyphs already rendered, and characters the fonts cannot
+// draw drawn as nothing.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -329,6 +330,63 @@ TEST(Text, ClipsAtTheEdges) {
     EXPECT_NE(s->Pixel(0, 0), kBackground);
     EXPECT_NE(s->Pixel(99, 49), kBackground);
     EXPECT_EQ(s->Pixel(50, 25), kBackground);
+}
+
+std::string Utf8(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+TEST(Text, CharactersTheFontCannotDrawAreDrawnAsNothing) {
+    // A name in the score table may hold any character but a double quote;
+    // these the fonts have no picture for (a soft hyphen, direction marks and
+    // isolates, joiners, variation selectors, tags).
+    const uint32_t unseen[] = {0x00AD, 0x034F, 0x061C, 0x17B4,  0x180E,  0x200B,  0x200C,  0x200D, 0x200E,
+                               0x200F, 0x202A, 0x202E, 0x2060,  0x2066,  0x2067,  0x2068,  0x2069, 0x206F,
+                               0xFE00, 0xFE0F, 0xFFF0, 0x1D173, 0xE0001, 0xE007F, 0xE0100, 0xE0FFF};
+    for (const char* face : {"Verdana", "Arial", "Courier New"}) {
+        const FontDesc font = Font(face, 20, true);
+        int plainW = 0, plainH = 0;
+        text::Measure("HI", font, &plainW, &plainH);
+        auto plain = Blue(200, 60);
+        plain->SetFont(font);
+        plain->SetForeColor(kTextColour);
+        plain->DrawText(10, 10, "HI");
+        for (const uint32_t cp : unseen) {
+            SCOPED_TRACE(testing::Message() << face << " U+" << std::hex << cp);
+            std::string text = "H";
+            text += Utf8(cp);
+            text += "I";
+            int w = 0, h = 0;
+            text::Measure(text, font, &w, &h);
+            EXPECT_EQ(w, plainW);
+            EXPECT_EQ(h, plainH);
+            auto s = Blue(200, 60);
+            s->SetFont(font);
+            s->SetForeColor(kTextColour);
+            s->DrawText(10, 10, text);
+            int differ = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 200; ++x) differ += s->Pixel(x, y) != plain->Pixel(x, y);
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
 }
 
 TEST(Text, EmptyTextAndBadSizes) {

@@ -1,8 +1,10 @@
 // The high-score screen: ten outlined rows that touch, rank numbers only where
-// the score drops, and the back button.
+// the score drops, names the font cannot wholly draw, and the back button.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/game/screens/ScreenFixture.h"
 
@@ -46,6 +48,27 @@ TEST_F(HighScoreScreenTest, TenOutlinedRowsThatTouch) {
     EXPECT_EQ(t.Back().Pixel(49, 100), 0);
     EXPECT_EQ(t.Back().Pixel(590, 100), 0);
     EXPECT_EQ(t.Back().Font(), (FontDesc{"Verdana", 20, true, false}));
+}
+
+TEST_F(HighScoreScreenTest, NamesWithCharactersTheFontCannotDrawShowWithoutThem) {
+    // A soft hyphen, an Arabic letter mark, the four isolates, a zero-width
+    // space and a left-to-right mark: a table may hold them all.
+    const std::string unseen =
+        "\xC2\xAD\xD8\x9C\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9"
+        "\xE2\x80\x8B\xE2\x80\x8E";
+    t.game.DrawHighScore();
+    std::vector<uint16_t> plain;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) plain.push_back(t.Back().Pixel(x, y));
+    }
+    for (int i = 1; i <= 10; ++i) t.game.g.HighScores(i).Name = "A" + unseen + "B";
+    t.Back().BltColorFill(Rect{0, 0, 640, 480}, 0);
+    ASSERT_NO_THROW(t.game.DrawHighScore());
+    size_t k = 0, differ = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) differ += t.Back().Pixel(x, y) != plain[k++];
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(HighScoreScreenTest, RankOnlyWhereTheScoreDrops) {

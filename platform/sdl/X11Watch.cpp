@@ -1,0 +1,67 @@
+#include "platform/sdl/X11Watch.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace kelvo::sdl::x11 {
+
+namespace {
+
+std::atomic<bool> gLost{false};
+char gWhy[256] = "";
+pid_t gOwner = 0;
+Display* gWatched = nullptr;
+
+int OnError(Display* display, XErrorEvent* error) {
+    // A child SDL started to show a message box ends as Xlib would end it.
+    if (getpid() != gOwner) _exit(1);
+    if (!gLost.exchange(true)) {
+        char text[160] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::snprintf(gWhy, sizeof gWhy, "the X server refused a request on it: %s", text);
+    }
+    return 0;
+}
+
+int OnConnectionLost(Display* display) {
+    if (getpid() != gOwner) _exit(1);
+    if (!gLost.exchange(true)) {
+        std::snprintf(gWhy, sizeof gWhy, "the connection to the X server %s broke", DisplayString(display));
+    }
+    if (display != gWatched) {
+        // A connection that does not return into SDL: Xlib ends the program
+        // from here, so the line that says why is written now.
+        std::fprintf(stderr, "kelvo: the display was lost: %s\n", gWhy);
+        _exit(1);
+    }
+    return 0;
+}
+
+void ReturnIntoSdl(Display*, void*) {}
+
+}  // namespace
+
+void Watch() {
+    gOwner = getpid();
+    gLost = false;
+    gWhy[0] = '\0';
+    XSetErrorHandler(OnError);
+    XSetIOErrorHandler(OnConnectionLost);
+}
+
+void WatchWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    gWatched = info.info.x11.display;
+    XSetIOErrorExitHandler(gWatched, ReturnIntoSdl, nullptr);
+}
+
+const char* Lost() { return gLost ? gWhy : nullptr; }
+
+}  // namespace kelvo::sdl::x11
