@@ -42,13 +42,16 @@ install: build
 deb: deps
 	JOBS=$(JOBS) scripts/build-deb.sh build-deb
 
-bench: deps
+bench:
+	@scripts/install-deps.sh libxdamage-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BENCH=ON -DKELVO_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
-	@# The busy demo timed headless, and an hour of game time of random play;
-	@# their lines come first so that the frame benchmark's line stays last.
+	@# The busy demo timed headless, an hour of game time of random play and
+	@# ten seconds of paced play under Xvfb; their lines come first so that
+	@# the frame benchmark's line stays last.
 	cd build-bench && ./bench/kelvo_demobench $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_soak $(CURDIR)/assets
+	bench/pace.sh $(CURDIR)/build-bench/bench $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_bench
 
 # The game for the browser, with Debian's Emscripten, into build-web/.

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Failure.h"
@@ -7,12 +8,64 @@
 
 namespace kelvo::headless {
 
+// The paced display: time is the clock's steady reading; a present costs its
+// time, then with vsync waits for the refresh it goes up on, as a swap chain
+// does with its swap interval (at least that many refreshes after the last
+// picture; refreshes fall at k / refreshHz).
+class HeadlessDisplay::Screen : public PacedScreen {
+public:
+    Screen(HeadlessDisplay& display, HeadlessClock& clock, double refreshHz, double presentCost)
+        : display_(display), clock_(clock), refreshHz_(refreshHz), presentCost_(presentCost) {}
+
+    double Now() override { return clock_.steady; }
+    void WaitUntil(double t) override { clock_.AdvanceTo(t); }
+
+    void Take() override {
+        Surface& back = *display_.back_;
+        display_.taken_->BltFast(0, 0, back, Rect{0, 0, back.Width(), back.Height()});
+    }
+
+    bool Show() override {
+        if (display_.minimised) return false;
+        clock_.Advance(presentCost_);
+        double at = clock_.steady;
+        const PacingPlan& plan = display_.pacer_->Plan();
+        if (plan.vsync && refreshHz_ > 0) {
+            const double refresh = 1.0 / refreshHz_;
+            const double interval = std::max<int32_t>(1, plan.refreshesPerFrame) * refresh;
+            const double earliest = display_.shownAt.empty() ? at : std::max(at, display_.shownAt.back() + interval);
+            at = std::ceil(earliest / refresh - 1e-6) * refresh;
+            clock_.AdvanceTo(at);
+        }
+        std::swap(display_.last_, display_.taken_);
+        display_.shownAt.push_back(at);
+        ++display_.shown;
+        return true;
+    }
+
+private:
+    HeadlessDisplay& display_;
+    HeadlessClock& clock_;
+    double refreshHz_;
+    double presentCost_;
+};
+
+HeadlessDisplay::HeadlessDisplay() = default;
+HeadlessDisplay::~HeadlessDisplay() = default;
+
 bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     if (failOpen || bpp != 16) return false;
     back_ = std::make_unique<Surface>(w, h);
     last_ = std::make_unique<Surface>(w, h);
+    taken_ = std::make_unique<Surface>(w, h);
     openedBpp = bpp;
     return true;
+}
+
+void HeadlessDisplay::Pace(double refreshHz, bool vsync, double presentCost) {
+    if (!clock_) throw GameFailure("a paced display needs the platform's clock");
+    screen_ = std::make_unique<Screen>(*this, *clock_, refreshHz, presentCost);
+    pacer_ = std::make_unique<FramePacer>(*screen_, ChoosePacing(refreshHz, vsync));
 }
 
 Surface& HeadlessDisplay::BackBuffer() {
@@ -24,15 +77,23 @@ void HeadlessDisplay::Flip() {
     if (!back_) throw GameFailure("flip without a display");
     if (failFlip) throw GameFailure("flip failed: the display surfaces were lost");
     ++frames;
+    if (pacer_) {
+        pacer_->Flip();
+        return;
+    }
     if (minimised) return;
     last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
     ++shown;
 }
 
-void HeadlessDisplay::Close() { back_.reset(); }
+void HeadlessDisplay::Close() {
+    if (pacer_) pacer_->Drop();
+    back_.reset();
+}
 
 bool HeadlessDisplay::PumpEvents() {
     ++pumps;
+    if (pacer_) pacer_->Idle();
     while (!pendingEvents.empty()) {
         const WindowEvent e = pendingEvents.front();
         pendingEvents.pop_front();
@@ -156,10 +217,15 @@ void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
 
 void HeadlessClock::Sleep(int32_t ms) {
     sleeps.push_back(ms);
-    if (sleepAdvances) Advance(ms / 1000.0);
+    if (display_ && display_->Paced()) {
+        display_->PacedSleep(ms);
+    } else if (sleepAdvances) {
+        Advance(ms / 1000.0);
+    }
 }
 
 void HeadlessClock::Advance(double s) {
+    steady += s;
     seconds = static_cast<float>(seconds + s);
     ticks = static_cast<int32_t>(ticks + std::llround(s * 1000.0));
 }
@@ -185,7 +251,8 @@ void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& tex
 
 HeadlessPlatform::HeadlessPlatform(std::string folder)
     : platform_{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {
-    display.Connect(&keyboard, &mouse);
+    display.Connect(&keyboard, &mouse, &clock);
+    clock.Connect(&display);
 }
 
 }  // namespace kelvo::headless

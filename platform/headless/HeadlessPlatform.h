@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ControllerMap.h"
+#include "platform/FramePacer.h"
 #include "platform/Platform.h"
 #include "platform/PointerHold.h"
 
@@ -16,6 +17,7 @@ namespace kelvo::headless {
 
 class HeadlessKeyboard;
 class HeadlessMouse;
+class HeadlessClock;
 
 // What the window system can tell the window between two pumps; Windowed
 // and FullScreen are the switches of Alt+Enter.
@@ -23,6 +25,11 @@ enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored, Windowed, 
 
 class HeadlessDisplay : public Display {
 public:
+    HeadlessDisplay();
+    ~HeadlessDisplay() override;
+    HeadlessDisplay(const HeadlessDisplay&) = delete;
+    HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
+
     bool Open(int32_t w, int32_t h, int32_t bpp) override;
     bool IsOpen() const override { return back_ != nullptr; }
     Surface& BackBuffer() override;
@@ -51,18 +58,40 @@ public:
     void SetWindowed(bool on);
     int64_t shown = 0;  // flips that put a picture on the screen
 
-    // The devices that hear of focus changes; HeadlessPlatform connects them.
-    void Connect(HeadlessKeyboard* keyboard, HeadlessMouse* mouse) {
+    // From now on flips are paced as on a display refreshing refreshHz times
+    // a second (0: rate not known), whose presents wait for the refresh when
+    // vsync is on and cost presentCost seconds each, all on the platform's
+    // clock, which then moves only as the pacing and the test move it.
+    // Unpaced (the default), a flip takes no time.
+    void Pace(double refreshHz, bool vsync, double presentCost = 0);
+    bool Paced() const { return pacer_ != nullptr; }
+    // Valid while paced.
+    const PacingPlan& Plan() const { return pacer_->Plan(); }
+    // While paced, the moment each picture went on the screen, on the clock's
+    // steady reading.
+    std::vector<double> shownAt;
+    // The game's sleep while paced: a frame may be shown in it.
+    void PacedSleep(int32_t ms) { pacer_->Sleep(ms); }
+
+    // The devices that hear of focus changes and the clock the pacing keeps
+    // time on; HeadlessPlatform connects them.
+    void Connect(HeadlessKeyboard* keyboard, HeadlessMouse* mouse, HeadlessClock* clock) {
         keyboard_ = keyboard;
         mouse_ = mouse;
+        clock_ = clock;
     }
 
 private:
+    class Screen;
+
     void SetFocus(bool inFront);
 
-    std::unique_ptr<Surface> back_, last_;
+    std::unique_ptr<Surface> back_, last_, taken_;
     HeadlessKeyboard* keyboard_ = nullptr;
     HeadlessMouse* mouse_ = nullptr;
+    HeadlessClock* clock_ = nullptr;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<FramePacer> pacer_;
 };
 
 class HeadlessKeyboard : public Keyboard {
@@ -145,16 +174,28 @@ class HeadlessClock : public Clock {
 public:
     float Timer() override { return seconds; }
     int32_t TickCount() override { return ticks; }
+    // While the display is paced, the sleep goes through its pacing and moves
+    // the clocks.
     void Sleep(int32_t ms) override;
 
-    // Moves both clocks forward together.
+    // Moves the clocks forward together.
     void Advance(double s);
+    // Moves them forward until the steady reading is t.
+    void AdvanceTo(double t) {
+        if (t > steady) Advance(t - steady);
+    }
     void Set(float s) { seconds = s; }
 
     float seconds = 0;
     int32_t ticks = 0;
+    double steady = 0;  // seconds, as the pacing reads them
     bool sleepAdvances = false;  // a sleep moves the clocks by its length
     std::vector<int32_t> sleeps;
+
+    void Connect(HeadlessDisplay* display) { display_ = display; }
+
+private:
+    HeadlessDisplay* display_ = nullptr;
 };
 
 // Chosen values first, then the default generator.

@@ -9,13 +9,16 @@
 // lets the mouse go (it is taken again when the window comes back), and a
 // minimised window skips presenting instead of failing. In a window the
 // pointer is held only on the screens that read the mouse (PointerHold).
+//
+// Frames are paced by FramePacer: the display's vsync shows them where it
+// runs at 60 Hz or a multiple, a 60 Hz clock elsewhere; the game's sleep
+// goes through the pacer so that a frame can be shown within it.
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,11 +28,13 @@
 
 #include "platform/ControllerMap.h"
 #include "platform/Failure.h"
+#include "platform/FramePacer.h"
 #include "platform/PointerHold.h"
 #include "platform/Process.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPacing.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/WrapText.h"
 #include "platform/sdl/X11Watch.h"
@@ -207,9 +212,9 @@ private:
     int32_t wheel_ = 0;
 };
 
-class SdlDisplay : public Display {
+class SdlDisplay : public Display, private PacedScreen {
 public:
-    SdlDisplay(EventQueue& events, SdlOptions options) : events_(events), options_(options) {}
+    SdlDisplay(EventQueue& events, SdlOptions options) : events_(events), options_(options), pacer_(*this, {}) {}
     ~SdlDisplay() override { Close(); }
 
     bool Open(int32_t w, int32_t h, int32_t bpp) override {
@@ -267,6 +272,7 @@ public:
         if (!back_ || !window_) throw GameFailure("flip without a display");
         ThrowIfLost();
         if (deviceReset_) {
+            pacer_.Drop();
             texture_.reset();
             renderer_.reset();
             if (!MakeRenderer(picW_, picH_)) {
@@ -274,32 +280,11 @@ public:
             }
             deviceReset_ = false;
         }
-        const Uint32 flags = SDL_GetWindowFlags(window_.get());
-        int outW = 0, outH = 0;
-        if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
-            SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
-        }
-        const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.integerScale);
-        if (r.Empty()) {
-            // Nothing to show while minimised; wait about a frame, as the
-            // vsync of a visible window would.
-            SDL_Delay(16);
-            return;
-        }
-        if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Pixels(), back_->PitchBytes()) != 0) {
-            throw GameFailure(std::string("cannot upload the frame: ") + SDL_GetError());
-        }
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        const SDL_Rect dst{r.left, r.top, r.Width(), r.Height()};
-        if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst) != 0) {
-            throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
-        }
-        SDL_RenderPresent(renderer_.get());
-        if (!vsync_) WaitForVerticalBlank();
+        pacer_.Flip();
     }
 
     void Close() override {
+        pacer_.Drop();
         terminationPoll_.reset();
         if (x11::Lost()) {
             // Nothing is left to give back to a server that is gone.
@@ -315,6 +300,7 @@ public:
     }
 
     bool PumpEvents() override {
+        pacer_.Idle();
         events_.Drain();
         if (events_.Audio()) events_.Audio()->Reap();
         ThrowIfLost();
@@ -323,6 +309,12 @@ public:
 
     SDL_Window* Window() const { return window_.get(); }
     void DeviceReset() { deviceReset_ = true; }
+    // The window went to another display, whose rate may differ.
+    void DisplayChanged() {
+        if (renderer_) pacer_.SetPlan(SetUpPacing(window_.get(), renderer_.get()));
+    }
+    // The game's own sleep; a frame waiting to be shown is shown within it.
+    void Sleep(int32_t ms) { pacer_.Sleep(ms); }
     bool Fullscreen() const { return fullscreen_; }
 
     void ToggleFullscreen() {
@@ -362,27 +354,40 @@ private:
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return false;
-        SDL_RendererInfo info{};
-        vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-        SDL_DisplayMode mode{};
-        const int hz = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0
-                           ? mode.refresh_rate
-                           : 60;
-        blankPeriod_ = static_cast<double>(SDL_GetPerformanceFrequency()) / hz;
-        blankOrigin_ = SDL_GetPerformanceCounter();
+        pacer_.SetPlan(SetUpPacing(window_.get(), renderer_.get()));
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h));
         return texture_ != nullptr;
     }
 
-    // Game speed is in pixels per frame, and a flip waits for the display's
-    // next refresh; without vsync (the software renderer) that wait is kept
-    // on the clock instead, on the same grid of refreshes.
-    void WaitForVerticalBlank() {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double since = static_cast<double>(now - blankOrigin_);
-        const double next = (std::floor(since / blankPeriod_) + 1) * blankPeriod_;
-        const double waitMs = (next - since) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (waitMs >= 1.0) SDL_Delay(static_cast<Uint32>(waitMs));
+    // The pacer's side of the screen: the machine's steady clock, the upload
+    // of the back buffer and the present of what was uploaded.
+    double Now() override { return SteadySeconds(); }
+    void WaitUntil(double t) override { SleepUntil(t); }
+
+    void Take() override {
+        if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Pixels(), back_->PitchBytes()) != 0) {
+            throw GameFailure(std::string("cannot upload the frame: ") + SDL_GetError());
+        }
+    }
+
+    bool Show() override {
+        // Nothing reaches a server that is gone; the next pump or flip says so.
+        if (!renderer_ || x11::Lost()) return false;
+        const Uint32 flags = SDL_GetWindowFlags(window_.get());
+        int outW = 0, outH = 0;
+        if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+            SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+        }
+        const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.integerScale);
+        if (r.Empty()) return false;  // nothing to show while minimised
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        const SDL_Rect dst{r.left, r.top, r.Width(), r.Height()};
+        if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst) != 0) {
+            throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
+        }
+        SDL_RenderPresent(renderer_.get());
+        return true;
     }
 
     EventQueue& events_;
@@ -396,9 +401,7 @@ private:
     bool deviceReset_ = false;
     bool fullscreen_ = false;
     int windowedW_ = 640, windowedH_ = 480;
-    bool vsync_ = false;
-    double blankPeriod_ = 1;
-    Uint64 blankOrigin_ = 0;
+    FramePacer pacer_;
 };
 
 class SdlKeyboard : public Keyboard {
@@ -550,6 +553,7 @@ void EventQueue::Drain() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && display_) display_->DisplayChanged();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && mouse_) mouse_->FocusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 if (mouse_) mouse_->FocusChanged(false);
@@ -601,7 +605,10 @@ void EventQueue::Drain() {
 
 class SdlClock : public Clock {
 public:
-    SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+    explicit SdlClock(SdlDisplay& display)
+        : display_(display),
+          start_(SDL_GetPerformanceCounter()),
+          frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
         const auto now = std::chrono::system_clock::now();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
         std::tm local{};
@@ -617,11 +624,10 @@ public:
                                   static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_);
     }
     int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
-    void Sleep(int32_t ms) override {
-        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-    }
+    void Sleep(int32_t ms) override { display_.Sleep(ms); }
 
 private:
+    SdlDisplay& display_;
     Uint64 start_;
     double frequency_;
     double midnightOffset_ = 0;
@@ -688,6 +694,7 @@ struct SdlPlatform::Impl {
           display(events, options),
           keyboard(events, controllers),
           mouse(events, display),
+          clock(display),
           messageBox(&display, true),
           platform{display,
                    keyboard,
