@@ -50,7 +50,8 @@ std::string HelpText() {
     return UsageText() +
            "\n"
            "A vertical shoot-'em-up in ten levels. The game starts with a question: Yes begins\n"
-           "at the start screen, No goes straight into play.\n"
+           "at the start screen, No goes straight into play. It runs at 60 frames a second\n"
+           "on every display, whatever its refresh rate.\n"
            "\n"
            "Options:\n"
            "  --windowed        start in a 640 x 480 window that can be resized\n"

@@ -53,6 +53,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
                              "--help", "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+    EXPECT_NE(help.find("60 frames a second"), std::string::npos) << "the frame rate";
     EXPECT_EQ(VersionText().rfind("kelvo ", 0), 0u);
 }
 
