@@ -3,7 +3,10 @@
 // server for a damage event each time the window's picture changes, and
 // stamps each one as it arrives. After skipping the first seconds it times
 // the next ones and prints
-// x_fps=<presents a second> x_p50_ms=<median interval> x_p99_ms=<99th percentile> x_max_ms=<longest>.
+// x_fps=<presents a second> x_p50_ms=<median interval> x_p99_ms=<99th percentile> x_max_ms=<longest>
+// x_server_p50_ms=... x_server_p99_ms=...
+// the last two from the server's own millisecond stamps on the events, which
+// the watcher's own scheduling cannot delay.
 //
 // Usage: kelvo_damagewatch NAME SKIP_SECONDS MEASURE_SECONDS
 #include <X11/Xlib.h>
@@ -95,8 +98,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> presents;
+    std::vector<double> presents, stamps;
     presents.reserve(4096);
+    stamps.reserve(4096);
     double first = 0, last = -1;
     const int fd = ConnectionNumber(dpy);
     for (;;) {
@@ -119,14 +123,19 @@ int main(int argc, char** argv) {
         if (now > first + skip + measure) break;
         if (last >= 0 && now - last < kSamePresent) continue;
         presents.push_back(now);
+        stamps.push_back(static_cast<double>(reinterpret_cast<XDamageNotifyEvent&>(e).timestamp));
         last = now;
     }
-    std::vector<double> intervals;
-    for (size_t k = 1; k < presents.size(); ++k) intervals.push_back((presents[k] - presents[k - 1]) * 1000.0);
+    std::vector<double> intervals, serverIntervals;
+    for (size_t k = 1; k < presents.size(); ++k) {
+        intervals.push_back((presents[k] - presents[k - 1]) * 1000.0);
+        serverIntervals.push_back(stamps[k] - stamps[k - 1]);
+    }
     const double span = presents.size() > 1 ? presents.back() - presents.front() : 0;
-    std::printf("x_fps=%.1f x_p50_ms=%.1f x_p99_ms=%.1f x_max_ms=%.1f\n",
+    std::printf("x_fps=%.1f x_p50_ms=%.1f x_p99_ms=%.1f x_max_ms=%.1f x_server_p50_ms=%.0f x_server_p99_ms=%.0f\n",
                 span > 0 ? static_cast<double>(intervals.size()) / span : 0, Percentile(intervals, 0.5),
-                Percentile(intervals, 0.99), intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()));
+                Percentile(intervals, 0.99), intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()),
+                Percentile(serverIntervals, 0.5), Percentile(serverIntervals, 0.99));
     XCloseDisplay(dpy);
     return presents.size() > 1 ? 0 : 1;
 }
