@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     const double span = presents.size() > 1 ? presents.back() - presents.front() : 0;
     std::printf("x_fps=%.1f x_p50_ms=%.1f x_p99_ms=%.1f x_max_ms=%.1f x_server_p50_ms=%.0f x_server_p99_ms=%.0f\n",
                 span > 0 ? static_cast<double>(intervals.size()) / span : 0, Percentile(intervals, 0.5),
-                Percentile(intervals, 0.99), intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()),
+                Percentile(intervals, 0.99),
+                intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()),
                 Percentile(serverIntervals, 0.5), Percentile(serverIntervals, 0.99));
     XCloseDisplay(dpy);
     return presents.size() > 1 ? 0 : 1;

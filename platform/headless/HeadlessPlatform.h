@@ -188,7 +188,7 @@ public:
 
     float seconds = 0;
     int32_t ticks = 0;
-    double steady = 0;  // seconds, as the pacing reads them
+    double steady = 0;           // seconds, as the pacing reads them
     bool sleepAdvances = false;  // a sleep moves the clocks by its length
     std::vector<int32_t> sleeps;
 

@@ -45,8 +45,8 @@ PacingPlan SetUpPacing(SDL_Window* window, SDL_Renderer* renderer) {
 double SteadySeconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
 
 void SleepUntil(double seconds) {
-    const auto until = Steady::time_point(
-        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)));
+    const auto until =
+        Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)));
     std::this_thread::sleep_until(until);
 }
 

@@ -24,14 +24,25 @@ TEST(ChoosePacing, VsyncPacesDisplaysAtSixtyOrAMultipleAndTheClockAllOthers) {
         PacingPlan plan;
     };
     const Case cases[] = {
-        {60, true, {1, true}},   {59, true, {1, true}},   {61, true, {1, true}},  // 59.94 Hz reads as 59 or 60
-        {120, true, {2, true}},  {119, true, {2, true}},  {180, true, {3, true}},
-        {240, true, {4, true}},  {75, true, {0, true}},   {90, true, {0, true}},
-        {100, true, {0, true}},  {144, true, {0, true}},  {165, true, {0, true}},
-        {0, true, {0, true}},    // rate not known
-        {60, false, {0, false}}, {144, false, {0, false}}, {0, false, {0, false}},
+        {60, true, {1, true}},
+        {59, true, {1, true}},
+        {61, true, {1, true}},  // 59.94 Hz reads as 59 or 60
+        {120, true, {2, true}},
+        {119, true, {2, true}},
+        {180, true, {3, true}},
+        {240, true, {4, true}},
+        {75, true, {0, true}},
+        {90, true, {0, true}},
+        {100, true, {0, true}},
+        {144, true, {0, true}},
+        {165, true, {0, true}},
+        {0, true, {0, true}},  // rate not known
+        {60, false, {0, false}},
+        {144, false, {0, false}},
+        {0, false, {0, false}},
         // A present that waits for a slower display would slow the game down.
-        {50, true, {0, false}},  {30, true, {0, false}},
+        {50, true, {0, false}},
+        {30, true, {0, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChoosePacing(c.hz, c.vsync), c.plan) << c.hz << " Hz, vsync " << c.vsync;
@@ -69,8 +80,8 @@ TEST(FrameClock, WokenAtEveryRefreshItRunsSixtyFramesASecond) {
         const char* firstRefreshes;  // x: a frame starts at this refresh
     };
     const Case cases[] = {
-        {60, "xxxxxxxxxx"}, {75, "xxx-xxxx-xxxx-x"}, {120, "x-x-x-x-x-"}, {144, "x-x--x-x--x-x-x"},
-        {240, "x---x---x---"},
+        {60, "xxxxxxxxxx"},       {75, "xxx-xxxx-xxxx-x"}, {120, "x-x-x-x-x-"},
+        {144, "x-x--x-x--x-x-x"}, {240, "x---x---x---"},
     };
     for (const Case& c : cases) {
         FrameClock clock;
@@ -149,7 +160,9 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
         // A delay of 17 ms misses every other refresh: the slower game that
         // delay has always given.
         {"60 Hz, delay 17", {60, true, 1}, Passes(4, 1, 17), {kTick, 3 * kTick, 5 * kTick, 7 * kTick}},
-        {"60 Hz, a late frame", {60, true, 1}, WithLateOne(Passes(5, 1, 11), 2, 8),
+        {"60 Hz, a late frame",
+         {60, true, 1},
+         WithLateOne(Passes(5, 1, 11), 2, 8),
          {kTick, 2 * kTick, 4 * kTick, 5 * kTick, 6 * kTick}},
         // Multiples of 60: every second or fourth refresh, also on the screens
         // that do not sleep.
@@ -157,7 +170,9 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
         {"120 Hz, no sleep", {120, true, 1}, Passes(5, 1, -1), {r120, 3 * r120, 5 * r120, 7 * r120, 9 * r120}},
         // The late frame takes the display's next refresh; the next frame
         // keeps two refreshes from it.
-        {"120 Hz, a late frame", {120, true, 1}, WithLateOne(Passes(5, 1, 11), 2, 8),
+        {"120 Hz, a late frame",
+         {120, true, 1},
+         WithLateOne(Passes(5, 1, 11), 2, 8),
          {r120, 3 * r120, 6 * r120, 8 * r120, 10 * r120}},
         {"240 Hz", {240, true, 1}, Passes(4, 1, -1), {r240, 5 * r240, 9 * r240, 13 * r240}},
         // Other rates: each 60 Hz tick (1 ms, then every 16.7 ms) goes up on
@@ -168,15 +183,25 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
         // No vsync (Xvfb): each frame starts going up on its tick and takes
         // the 6 ms its present costs, within the game's sleep; the game
         // still has its 11 ms and its work within the frame.
-        {"no vsync, 6 ms present", {0, false, 6}, Passes(5, 1, 11),
+        {"no vsync, 6 ms present",
+         {0, false, 6},
+         Passes(5, 1, 11),
          {7, 7 + kTick, 7 + 2 * kTick, 7 + 3 * kTick, 7 + 4 * kTick}},
-        {"no vsync, 6 ms present, no sleep", {0, false, 6}, Passes(5, 1, -1),
+        {"no vsync, 6 ms present, no sleep",
+         {0, false, 6},
+         Passes(5, 1, -1),
          {7, 7 + kTick, 7 + 2 * kTick, 7 + 3 * kTick, 7 + 4 * kTick}},
-        {"no vsync, 6 ms present, delay 17", {0, false, 6}, Passes(4, 1, 17),
+        {"no vsync, 6 ms present, delay 17",
+         {0, false, 6},
+         Passes(4, 1, 17),
          {7, 7 + 2 * kTick, 7 + 4 * kTick, 7 + 6 * kTick}},
-        {"no vsync, a late frame", {0, false, 6}, WithLateOne(Passes(5, 1, 11), 2, 8),
+        {"no vsync, a late frame",
+         {0, false, 6},
+         WithLateOne(Passes(5, 1, 11), 2, 8),
          {7, 7 + kTick, 7 + 3 * kTick, 7 + 4 * kTick, 7 + 5 * kTick}},
-        {"no vsync, a very late frame", {0, false, 6}, WithLateOne(Passes(5, 1, 11), 2, 40),
+        {"no vsync, a very late frame",
+         {0, false, 6},
+         WithLateOne(Passes(5, 1, 11), 2, 40),
          {7, 7 + kTick, 7 + 5 * kTick, 7 + 6 * kTick, 7 + 7 * kTick}},
         {"60 Hz without vsync", {60, false, 0}, Passes(3, 1, 11), {1, 1 + kTick, 1 + 2 * kTick}},
     };
@@ -191,7 +216,7 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
 // for whole refreshes, never fewer than fit in a tick (one at 75 Hz, two at
 // 144 and 165 Hz).
 TEST(PacedHeadlessDisplay, SixtyFramesASecondAtEveryRate) {
-    const Display displays[] = {{60, true, 1}, {75, true, 1}, {120, true, 1}, {144, true, 1},
+    const Display displays[] = {{60, true, 1},  {75, true, 1},  {120, true, 1}, {144, true, 1},
                                 {165, true, 1}, {240, true, 1}, {0, false, 6}};
     for (const Display& d : displays) {
         const std::vector<double> shown = ShownAt(d, Passes(601, 1, 11));
