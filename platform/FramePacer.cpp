@@ -56,7 +56,11 @@ void FramePacer::Flip() {
     // A frame that no sleep or pump showed goes up before the next is taken.
     ShowWaiting();
     screen_.Take();
-    if (plan_.refreshesPerFrame > 0 && screen_.Show()) return;
+    if (plan_.refreshesPerFrame > 0) {
+        const bool shown = screen_.Show();
+        CheckVsync(shown);
+        if (shown) return;
+    }
     screen_.WaitUntil(clock_.TickFor(screen_.Now()));
     waiting_ = plan_.refreshesPerFrame == 0;
 }
@@ -68,6 +72,19 @@ void FramePacer::Sleep(int32_t ms) {
 }
 
 void FramePacer::Idle() { ShowWaiting(); }
+
+void FramePacer::CheckVsync(bool shown) {
+    if (!shown) {
+        checked_ = 0;  // a minimised window waits on the clock: start again
+        return;
+    }
+    const double now = screen_.Now();
+    if (checked_ == 0) checkedFrom_ = now;
+    if (++checked_ <= kCheckedFrames) return;
+    // A few frames may come quicker while a driver fills its queue.
+    if (now - checkedFrom_ < 0.9 * kCheckedFrames * FrameClock::kPeriod) plan_.refreshesPerFrame = 0;
+    checked_ = 0;
+}
 
 void FramePacer::ShowWaiting() {
     if (!waiting_) return;

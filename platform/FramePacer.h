@@ -79,9 +79,17 @@ public:
 
 class FramePacer {
 public:
+    // Vsync pacing is checked over this many frames: a display that shows
+    // them faster than 60 a second (a driver that drops the swap interval or
+    // does not wait at all) is not pacing them, and the clock takes over.
+    static constexpr int32_t kCheckedFrames = 60;
+
     FramePacer(PacedScreen& screen, PacingPlan plan) : screen_(screen), plan_(plan) {}
 
-    void SetPlan(PacingPlan plan) { plan_ = plan; }
+    void SetPlan(PacingPlan plan) {
+        plan_ = plan;
+        checked_ = 0;
+    }
     const PacingPlan& Plan() const { return plan_; }
 
     // The game's flip: takes the frame and returns on its tick. With vsync
@@ -100,11 +108,14 @@ public:
 
 private:
     void ShowWaiting();
+    void CheckVsync(bool shown);
 
     PacedScreen& screen_;
     PacingPlan plan_;
     FrameClock clock_;
     bool waiting_ = false;
+    int32_t checked_ = 0;  // frames shown by vsync since checkedFrom_
+    double checkedFrom_ = 0;
 };
 
 }  // namespace kelvo

@@ -30,9 +30,10 @@ public:
         clock_.Advance(presentCost_);
         double at = clock_.steady;
         const PacingPlan& plan = display_.pacer_->Plan();
-        if (plan.vsync && refreshHz_ > 0) {
+        if (plan.vsync && refreshHz_ > 0 && display_.swapIntervalCap > 0) {
             const double refresh = 1.0 / refreshHz_;
-            const double interval = std::max<int32_t>(1, plan.refreshesPerFrame) * refresh;
+            const double interval =
+                std::min(std::max<int32_t>(1, plan.refreshesPerFrame), display_.swapIntervalCap) * refresh;
             const double earliest = display_.shownAt.empty() ? at : std::max(at, display_.shownAt.back() + interval);
             at = std::ceil(earliest / refresh - 1e-6) * refresh;
             clock_.AdvanceTo(at);

@@ -70,6 +70,10 @@ public:
     // While paced, the moment each picture went on the screen, on the clock's
     // steady reading.
     std::vector<double> shownAt;
+    // The most refreshes a present waits for, whatever swap interval the
+    // pacing asks (Wayland's EGL holds one at most); 0: presents claim vsync
+    // but never wait.
+    int32_t swapIntervalCap = 8;
     // The game's sleep while paced: a frame may be shown in it.
     void PacedSleep(int32_t ms) { pacer_->Sleep(ms); }
 

@@ -234,6 +234,41 @@ TEST(PacedHeadlessDisplay, SixtyFramesASecondAtEveryRate) {
     }
 }
 
+// A driver may take the swap interval and drop it, or claim vsync and never
+// wait: the frames then come too fast, and within a second the 60 Hz clock
+// paces them instead. A display that does hold them keeps its vsync.
+TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsPacedByTheClockWithinASecond) {
+    struct Case {
+        const char* name;
+        double hz;
+        int32_t cap;
+        int32_t refreshesPerFrame;  // in the end
+    };
+    const Case cases[] = {
+        {"120 Hz holding one refresh at most", 120, 1, 0},
+        {"vsync that never waits", 60, 0, 0},
+        {"60 Hz", 60, 8, 1},
+        {"120 Hz", 120, 8, 2},
+    };
+    for (const Case& c : cases) {
+        headless::HeadlessPlatform hp;
+        hp.display.swapIntervalCap = c.cap;
+        hp.display.Pace(c.hz, true, 0.001);
+        ASSERT_TRUE(hp.display.Open(640, 480, 16));
+        for (int k = 0; k < 240; ++k) {
+            hp.clock.Advance(0.001);
+            hp.display.Flip();
+            hp.display.PumpEvents();
+        }
+        EXPECT_EQ(hp.display.Plan().refreshesPerFrame, c.refreshesPerFrame) << c.name;
+        const std::vector<double>& shown = hp.display.shownAt;
+        ASSERT_EQ(shown.size(), 240u) << c.name;
+        for (size_t k = FramePacer::kCheckedFrames + 2; k < shown.size(); ++k) {
+            EXPECT_NEAR((shown[k] - shown[k - 1]) * 1000, kTick, 1e-3) << c.name << ", frame " << k;
+        }
+    }
+}
+
 TEST(PacedHeadlessDisplay, AMinimisedWindowShowsNothingAndStillKeepsTheCadence) {
     for (const double hz : {60.0, 0.0}) {
         headless::HeadlessPlatform hp;
