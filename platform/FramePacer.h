@@ -101,8 +101,6 @@ public:
     void Sleep(int32_t ms);
     // Time between two passes: a frame waiting to be shown is shown now.
     void Idle();
-    // Whether a frame was taken and is not shown yet.
-    bool Waiting() const { return waiting_; }
     // Forgets a frame waiting to be shown, as the screen goes away.
     void Drop() { waiting_ = false; }
 
