@@ -71,7 +71,7 @@ public:
     // steady reading.
     std::vector<double> shownAt;
     // The most refreshes a present waits for, whatever swap interval the
-    // pacing asks (Wayland's EGL holds one at most); 0: presents claim vsync
+    // pacing asks (a driver may hold one at most); 0: presents claim vsync
     // but never wait.
     int32_t swapIntervalCap = 8;
     // The game's sleep while paced: a frame may be shown in it.
