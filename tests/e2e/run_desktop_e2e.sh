@@ -9,15 +9,8 @@
 set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo convert import setsid; do
-  command -v $tool >/dev/null || { echo "desktop e2e: $tool is missing (make test installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS"
-fail() { echo "desktop e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
-  [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"; exit 1; }
+E2E_NAME="desktop e2e"
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid
 
 # --- the command line, no display needed ---
 out=$("$KELVO" --help 2>"$WORK/err"); status=$?

@@ -10,15 +10,9 @@
 set -u
 BUILD=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo convert import setsid; do
-  command -v $tool >/dev/null || { echo "installed e2e: $tool is missing (make test installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS" "$WORK/home"
-fail() { echo "installed e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
-  [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"; exit 1; }
+E2E_NAME="installed e2e"
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid
+mkdir -p "$WORK/home"
 
 DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 || fail "cmake --install: $(cat "$WORK/log")"
 DESKTOP="$WORK/root/usr/share/applications/kelvo.desktop"

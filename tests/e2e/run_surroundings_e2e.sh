@@ -9,15 +9,8 @@
 set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
-for tool in Xvfb xdotool xwininfo import setsid script; do
-  command -v $tool >/dev/null || { echo "surroundings e2e: $tool is missing (make test installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-SHOTS=$WORK/shots
-mkdir -p "$SHOTS"
-fail() { echo "surroundings e2e FAILED: $*"; [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
-  exit 1; }
+E2E_NAME="surroundings e2e"
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
 install_copy() {
   rm -rf "$WORK/game"; mkdir -p "$WORK/game"

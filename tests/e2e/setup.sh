@@ -1,0 +1,18 @@
+# Sourced first by the scripts that run the real program, after E2E_NAME is
+# set to the name their messages begin with; the arguments are the tools the
+# script needs. Makes WORK (removed at the end by x11.sh's cleanup) and SHOTS
+# (KELVO_E2E_SHOTS when given, so the screenshots stay), and fail(), which
+# says what failed with what the game wrote on standard error.
+for tool in "$@"; do
+  command -v $tool >/dev/null || { echo "$E2E_NAME: $tool is missing (make test installs it)"; exit 1; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT  # until x11.sh sets its own cleanup
+SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
+mkdir -p "$SHOTS"
+fail() {
+  echo "$E2E_NAME FAILED: $*"
+  [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
+  [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"
+  exit 1
+}
