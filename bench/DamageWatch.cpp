@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/Percentile.h"
+
 namespace {
 
 using Steady = std::chrono::steady_clock;
@@ -51,13 +53,6 @@ Window FindWindow(Display* dpy, const std::string& name) {
 // The window can go between finding it and watching it; its DestroyNotify
 // then brings the search back.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[k];
-}
 
 }  // namespace
 
@@ -133,10 +128,10 @@ int main(int argc, char** argv) {
     }
     const double span = presents.size() > 1 ? presents.back() - presents.front() : 0;
     std::printf("x_fps=%.1f x_p50_ms=%.1f x_p99_ms=%.1f x_max_ms=%.1f x_server_p50_ms=%.0f x_server_p99_ms=%.0f\n",
-                span > 0 ? static_cast<double>(intervals.size()) / span : 0, Percentile(intervals, 0.5),
-                Percentile(intervals, 0.99),
+                span > 0 ? static_cast<double>(intervals.size()) / span : 0, kelvo::bench::Percentile(intervals, 0.5),
+                kelvo::bench::Percentile(intervals, 0.99),
                 intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()),
-                Percentile(serverIntervals, 0.5), Percentile(serverIntervals, 0.99));
+                kelvo::bench::Percentile(serverIntervals, 0.5), kelvo::bench::Percentile(serverIntervals, 0.99));
     XCloseDisplay(dpy);
     return presents.size() > 1 ? 0 : 1;
 }

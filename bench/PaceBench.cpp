@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Percentile.h"
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -75,13 +76,6 @@ private:
     double start_ = 0;
 };
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[k];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +120,7 @@ int main(int argc, char** argv) {
     }
     const double span = frames.back() - frames.front();
     std::printf("pace_fps=%.1f pace_p50_ms=%.1f pace_p99_ms=%.1f pace_max_ms=%.1f\n",
-                static_cast<double>(intervals.size()) / span, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+                static_cast<double>(intervals.size()) / span, kelvo::bench::Percentile(intervals, 0.5), kelvo::bench::Percentile(intervals, 0.99),
                 *std::max_element(intervals.begin(), intervals.end()));
     return 0;
 }
