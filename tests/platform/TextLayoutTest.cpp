@@ -13,6 +13,7 @@
 
 #include "platform/Font.h"
 #include "platform/TextRenderer.h"
+#include "tests/support/Fonts.h"
 
 namespace kelvo {
 namespace {
@@ -22,14 +23,7 @@ struct GameFont {
     std::vector<std::string> texts;
 };
 
-FontDesc Font(const char* face, int size, bool bold, bool underline) {
-    FontDesc f;
-    f.face = face;
-    f.size = size;
-    f.bold = bold;
-    f.underline = underline;
-    return f;
-}
+using test::Font;
 
 // The fonts of the game's screens with texts they show.
 const std::vector<GameFont>& GameFonts() {

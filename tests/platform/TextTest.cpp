@@ -16,6 +16,7 @@
 #include "platform/Failure.h"
 #include "platform/Surface.h"
 #include "platform/TextRenderer.h"
+#include "tests/support/Fonts.h"
 
 namespace kelvo {
 namespace {
@@ -23,14 +24,7 @@ namespace {
 constexpr uint16_t kBackground = PackRgb565(Rgb(0, 0, 255));
 constexpr uint32_t kTextColour = Rgb(255, 255, 0);
 
-FontDesc Font(const char* face, int size, bool bold = false, bool underline = false) {
-    FontDesc f;
-    f.face = face;
-    f.size = size;
-    f.bold = bold;
-    f.underline = underline;
-    return f;
-}
+using test::Font;
 
 std::unique_ptr<Surface> Blue(int w = 320, int h = 120) {
     auto s = std::make_unique<Surface>(w, h);

@@ -104,12 +104,7 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     g.sngNameKeyTime = h.hp.clock.seconds;
     g.sngCursorTime = h.hp.clock.seconds;
     g.intCursorBlink = 1;
-    auto pass = [&](std::initializer_list<int> keys, double later) {
-        h.hp.clock.Advance(later);
-        h.hp.keyboard.ReleaseAll();
-        for (int k : keys) h.hp.keyboard.Press(k);
-        h.Pass();
-    };
+    auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
     pass({35}, 0.5);  // H
     pass({23}, 0.5);  // I
     pass({dik::RETURN}, 0.5);
@@ -167,12 +162,7 @@ TEST(GameOverRoad, TheNextGameStartsFresh) {
         h.SetUp();
         frmKelvo& k = h.game;
         auto& g = k.g;
-        auto pass = [&](std::initializer_list<int> keys, double later) {
-            h.hp.clock.Advance(later);
-            h.hp.keyboard.ReleaseAll();
-            for (int key : keys) h.hp.keyboard.Press(key);
-            h.Pass();
-        };
+        auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
         k.blnGameStarted = true;
         pass({}, 0.02);
         ASSERT_EQ(g.lngCurrentLevel, 1);

@@ -242,12 +242,7 @@ TEST(NameEntryRoad, FireHeldAsTheGameEndsTypesNoBlank) {
     h.hp.clock.Set(1000);
     h.SetUp();
     frmKelvo& k = h.game;
-    auto pass = [&](std::initializer_list<int> keys, double later) {
-        h.hp.clock.Advance(later);
-        h.hp.keyboard.ReleaseAll();
-        for (int key : keys) h.hp.keyboard.Press(key);
-        h.Pass();
-    };
+    auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
     k.blnGameStarted = true;
     k.g.lngScore = 363580;
     for (int i = 0; i < 10; ++i) pass({dik::SPACE}, 0.05);
