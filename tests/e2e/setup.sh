@@ -2,7 +2,8 @@
 # set to the name their messages begin with; the arguments are the tools the
 # script needs. Makes WORK (removed at the end by x11.sh's cleanup) and SHOTS
 # (KELVO_E2E_SHOTS when given, so the screenshots stay), and fail(), which
-# says what failed with what the game wrote on standard error.
+# says what failed with what the game wrote on standard error (or on the
+# terminal a script gave it, $WORK/terminal).
 for tool in "$@"; do
   command -v $tool >/dev/null || { echo "$E2E_NAME: $tool is missing (make test installs it)"; exit 1; }
 done
@@ -13,6 +14,7 @@ mkdir -p "$SHOTS"
 fail() {
   echo "$E2E_NAME FAILED: $*"
   [ -s "$WORK/stderr" ] && echo "the game said: $(cat "$WORK/stderr")"
+  [ -s "$WORK/terminal" ] && echo "its terminal showed: $(tr -d '\r' <"$WORK/terminal")"
   [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"
   exit 1
 }

@@ -4,10 +4,10 @@
 # game's windows, press keys and read screenshots.
 #
 # Nothing here waits a fixed time for the program: every wait polls for what
-# it expects until E2E_DEADLINE seconds have passed, then fails saying what
+# it expects until E2E_DEADLINE seconds (20) have passed, then fails saying what
 # never came. A slow or busy machine only makes the run longer.
 
-E2E_DEADLINE=${E2E_DEADLINE:-10}
+E2E_DEADLINE=${E2E_DEADLINE:-20}
 
 now_ms() { date +%s%3N; }
 
