@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Failure.h"
 #include "platform/InputFile.h"
@@ -45,7 +46,7 @@ bool SdlAudio::Open() {
         openError_ = Mix_GetError();
         return false;
     }
-    chunks_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+    chunks_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
     for (int k = 0; k < kMaxChannels; ++k) finished_[k].store(false);
     gFinished.store(finished_.get());
     Mix_ChannelFinished(&SdlAudio::ChannelFinished);
@@ -55,10 +56,7 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Reap() {
     for (size_t ch = 0; ch < chunks_.size(); ++ch) {
-        if (chunks_[ch] && finished_[ch].exchange(false)) {
-            Mix_FreeChunk(chunks_[ch]);
-            chunks_[ch] = nullptr;
-        }
+        if (chunks_[ch] && finished_[ch].exchange(false)) chunks_[ch].reset();
     }
 }
 
@@ -70,41 +68,34 @@ void SdlAudio::Play(const std::string& path, bool looping) {
         throw GameFailure("cannot read wave file " + path + ": " + unread);
     }
     if (wave_.empty()) throw GameFailure("cannot read wave file " + path + ": the file is empty");
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1);
+    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1));
     if (!chunk) throw GameFailure("cannot read wave file " + path + ": " + Mix_GetError());
-    int channel = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+    int channel = Mix_PlayChannel(-1, chunk.get(), looping ? -1 : 0);
     for (int attempt = 0; channel < 0 && attempt < 16; ++attempt) {
         const int channels = static_cast<int>(chunks_.size());
         if (Mix_Playing(-1) >= channels) {
             // Every channel is busy: add more rather than cut a sound off.
             if (channels >= kMaxChannels) break;
-            chunks_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(channels * 2, kMaxChannels))),
-                           nullptr);
+            chunks_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(channels * 2, kMaxChannels))));
         }
-        channel = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+        channel = Mix_PlayChannel(-1, chunk.get(), looping ? -1 : 0);
     }
     if (channel < 0 || channel >= static_cast<int>(chunks_.size())) {
         const std::string why = Mix_GetError();
         if (channel >= 0) Mix_HaltChannel(channel);
-        Mix_FreeChunk(chunk);
         throw GameFailure("cannot play wave file " + path + ": " + why);
     }
     // The mixer handed this channel out, so whatever it played before has
     // finished and its callback has run: free that chunk now and forget the
     // finish, which belonged to it.
-    if (chunks_[static_cast<size_t>(channel)]) Mix_FreeChunk(chunks_[static_cast<size_t>(channel)]);
     finished_[channel].store(false);
-    chunks_[static_cast<size_t>(channel)] = chunk;
+    chunks_[static_cast<size_t>(channel)] = std::move(chunk);
 }
 
 void SdlAudio::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
-    for (Mix_Chunk*& c : chunks_) {
-        if (c) Mix_FreeChunk(c);
-        c = nullptr;
-    }
     chunks_.clear();
     Mix_CloseAudio();
     gFinished.store(nullptr);
@@ -115,7 +106,7 @@ int SdlAudio::Playing() const { return open_ ? Mix_Playing(-1) : 0; }
 
 int SdlAudio::HeldChunks() const {
     int n = 0;
-    for (const Mix_Chunk* c : chunks_) n += c != nullptr;
+    for (const ChunkPtr& c : chunks_) n += c != nullptr;
     return n;
 }
 

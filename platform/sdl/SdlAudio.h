@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/SdlPtr.h"
 
 namespace kelvo::sdl {
 
@@ -48,7 +47,7 @@ private:
     bool subsystem_ = false;
     bool open_ = false;
     std::string openError_;
-    std::vector<Mix_Chunk*> chunks_;  // the chunk each channel plays, or null
+    std::vector<ChunkPtr> chunks_;    // the chunk each channel plays, or null
     std::string wave_;                // the file being loaded, its room kept
     // Set by the mixer thread when a channel finishes; read on the game thread.
     std::unique_ptr<std::atomic<bool>[]> finished_;

@@ -35,6 +35,7 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPacing.h"
+#include "platform/sdl/SdlPtr.h"
 #include "platform/sdl/SilentAudio.h"
 #include "platform/sdl/WrapText.h"
 #include "platform/sdl/X11Watch.h"
@@ -42,19 +43,6 @@
 namespace kelvo::sdl {
 
 namespace {
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-struct ControllerDeleter {
-    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
-};
 
 // The video and event subsystems, held for the platform's lifetime.
 class VideoSubsystem {
@@ -124,7 +112,7 @@ public:
         for (const auto& [openId, controller] : open_) {
             if (openId == id) return;
         }
-        std::unique_ptr<SDL_GameController, ControllerDeleter> controller(SDL_GameControllerOpen(deviceIndex));
+        ControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
         if (!controller) return;
         const SDL_JoystickID openedId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
         open_.emplace_back(openedId, std::move(controller));
@@ -165,7 +153,7 @@ public:
 
 private:
     const ControllerSubsystem& subsystem_;
-    std::vector<std::pair<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerDeleter>>> open_;
+    std::vector<std::pair<SDL_JoystickID, ControllerPtr>> open_;
 };
 
 class SdlDisplay;
@@ -392,9 +380,9 @@ private:
 
     EventQueue& events_;
     SdlOptions options_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    TexturePtr texture_;
     std::unique_ptr<Surface> back_;
     std::optional<process::TerminationPoll> terminationPoll_;
     int32_t picW_ = 0, picH_ = 0;

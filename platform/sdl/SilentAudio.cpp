@@ -1,9 +1,8 @@
 #include "platform/sdl/SilentAudio.h"
 
-#include <SDL.h>
-
 #include "platform/Failure.h"
 #include "platform/InputFile.h"
+#include "platform/sdl/SdlPtr.h"
 
 namespace kelvo::sdl {
 
@@ -20,7 +19,7 @@ void SilentAudio::Play(const std::string& path, bool) {
                         &length)) {
         throw GameFailure("cannot read wave file " + path + ": " + SDL_GetError());
     }
-    SDL_FreeWAV(samples);
+    const WavPtr decoded(samples);  // decoded only to be checked, and given back
 }
 
 }  // namespace kelvo::sdl

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/BitmapFile.h"
+#include "platform/sdl/SdlPtr.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
@@ -108,10 +109,9 @@ std::string MakeBitmap(const Layout& l, int w, int h) {
 
 // SDL's reading of the file, converted to RGB565 as the game used to load it.
 std::vector<uint16_t> SdlPixels(const std::string& path, int* w, int* h) {
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    const sdl::SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
     if (!loaded) return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
-    SDL_FreeSurface(loaded);
+    const sdl::SurfacePtr s(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB565, 0));
     if (!s) return {};
     *w = s->w;
     *h = s->h;
@@ -120,7 +120,6 @@ std::vector<uint16_t> SdlPixels(const std::string& path, int* w, int* h) {
         const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         out.insert(out.end(), row, row + s->w);
     }
-    SDL_FreeSurface(s);
     return out;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/Font.h"
 #include "platform/TextRenderer.h"
+#include "platform/sdl/SdlPtr.h"
 #include "tests/support/Fonts.h"
 
 namespace kelvo {
@@ -62,9 +63,9 @@ protected:
     void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
     void TearDown() override { TTF_Quit(); }
 
-    static TTF_Font* Open(const FontDesc& f) {
-        TTF_Font* font = TTF_OpenFontDPI(text::ResolveFace(f).c_str(), f.size, 96, 96);
-        if (font) TTF_SetFontStyle(font, f.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+    static sdl::FontPtr Open(const FontDesc& f) {
+        sdl::FontPtr font(TTF_OpenFontDPI(text::ResolveFace(f).c_str(), f.size, 96, 96));
+        if (font) TTF_SetFontStyle(font.get(), f.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
         return font;
     }
 };
@@ -72,14 +73,14 @@ protected:
 TEST_F(SdlTtf, EveryCharacterHasItsAdvanceAndBox) {
     std::vector<text::PlacedGlyph> placed;
     for (const GameFont& g : GameFonts()) {
-        TTF_Font* reference = Open(g.font);
+        const sdl::FontPtr reference = Open(g.font);
         ASSERT_NE(reference, nullptr) << Describe(g.font);
         int mismatches = 0;
         for (uint32_t cp = 32; cp < 256; ++cp) {
             if (cp >= 127 && cp < 160) continue;
             if (cp == 0xAD) continue;  // the soft hyphen takes no room in a line
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            ASSERT_EQ(TTF_GlyphMetrics32(reference, cp, &minx, &maxx, &miny, &maxy, &advance), 0);
+            ASSERT_EQ(TTF_GlyphMetrics32(reference.get(), cp, &minx, &maxx, &miny, &maxy, &advance), 0);
             text::Layout(Utf8(cp), g.font, &placed);
             ASSERT_EQ(placed.size(), 1u);
             const text::PlacedGlyph& p = placed[0];
@@ -90,13 +91,12 @@ TEST_F(SdlTtf, EveryCharacterHasItsAdvanceAndBox) {
             mismatches += !same;
             if (mismatches > 5) break;
         }
-        TTF_CloseFont(reference);
     }
 }
 
 TEST_F(SdlTtf, EveryPairOfCharactersTakesItsWidth) {
     for (const GameFont& g : GameFonts()) {
-        TTF_Font* reference = Open(g.font);
+        const sdl::FontPtr reference = Open(g.font);
         ASSERT_NE(reference, nullptr);
         int mismatches = 0, kerned = 0;
         for (uint32_t a = 32; a < 127 && mismatches <= 5; ++a) {
@@ -104,11 +104,11 @@ TEST_F(SdlTtf, EveryPairOfCharactersTakesItsWidth) {
                 const std::string pair = Utf8(a) + Utf8(b);
                 int w = 0, h = 0, refW = 0, refH = 0, aw = 0, bw = 0;
                 text::Measure(pair, g.font, &w, &h);
-                ASSERT_EQ(TTF_SizeUTF8(reference, pair.c_str(), &refW, &refH), 0);
+                ASSERT_EQ(TTF_SizeUTF8(reference.get(), pair.c_str(), &refW, &refH), 0);
                 EXPECT_EQ(w, refW) << Describe(g.font) << " \"" << pair << "\"";
                 mismatches += w != refW;
-                TTF_SizeUTF8(reference, Utf8(a).c_str(), &aw, &refH);
-                TTF_SizeUTF8(reference, Utf8(b).c_str(), &bw, &refH);
+                TTF_SizeUTF8(reference.get(), Utf8(a).c_str(), &aw, &refH);
+                TTF_SizeUTF8(reference.get(), Utf8(b).c_str(), &bw, &refH);
                 kerned += refW < aw + bw - 1;
             }
         }
@@ -117,14 +117,13 @@ TEST_F(SdlTtf, EveryPairOfCharactersTakesItsWidth) {
         if (g.font.face != "Courier New") {
             EXPECT_GT(kerned, 0) << Describe(g.font);
         }
-        TTF_CloseFont(reference);
     }
 }
 
 TEST_F(SdlTtf, EveryGlyphOfTheGameTextsStandsWhereSdlTtfPutsIt) {
     std::vector<text::PlacedGlyph> placed;
     for (const GameFont& g : GameFonts()) {
-        TTF_Font* reference = Open(g.font);
+        const sdl::FontPtr reference = Open(g.font);
         ASSERT_NE(reference, nullptr);
         for (const std::string& t : g.texts) {
             text::Layout(t, g.font, &placed);
@@ -134,12 +133,11 @@ TEST_F(SdlTtf, EveryGlyphOfTheGameTextsStandsWhereSdlTtfPutsIt) {
             for (size_t k = 1; k <= t.size(); ++k) {
                 int w = 0, h = 0, refW = 0, refH = 0;
                 text::Measure(t.substr(0, k), g.font, &w, &h);
-                ASSERT_EQ(TTF_SizeUTF8(reference, t.substr(0, k).c_str(), &refW, &refH), 0);
+                ASSERT_EQ(TTF_SizeUTF8(reference.get(), t.substr(0, k).c_str(), &refW, &refH), 0);
                 EXPECT_EQ(w, refW) << Describe(g.font) << " \"" << t.substr(0, k) << "\"";
                 EXPECT_EQ(h, refH) << Describe(g.font);
             }
         }
-        TTF_CloseFont(reference);
     }
 }
 
@@ -148,9 +146,9 @@ TEST_F(SdlTtf, EveryGlyphOfTheGameTextsStandsWhereSdlTtfPutsIt) {
 std::vector<int> UnderlineRows(TTF_Font* font) {
     const int style = TTF_GetFontStyle(font);
     TTF_SetFontStyle(font, style | TTF_STYLE_UNDERLINE);
-    SDL_Surface* under = TTF_RenderUTF8_Blended(font, "x", SDL_Color{255, 255, 255, 255});
+    const sdl::SurfacePtr under(TTF_RenderUTF8_Blended(font, "x", SDL_Color{255, 255, 255, 255}));
     TTF_SetFontStyle(font, style & ~TTF_STYLE_UNDERLINE);
-    SDL_Surface* plain = TTF_RenderUTF8_Blended(font, "x", SDL_Color{255, 255, 255, 255});
+    const sdl::SurfacePtr plain(TTF_RenderUTF8_Blended(font, "x", SDL_Color{255, 255, 255, 255}));
     TTF_SetFontStyle(font, style);
     auto full = [](SDL_Surface* s, int y) {
         if (y >= s->h) return false;
@@ -162,19 +160,17 @@ std::vector<int> UnderlineRows(TTF_Font* font) {
     };
     std::vector<int> rows;
     for (int y = 0; under && plain && y < under->h; ++y) {
-        if (full(under, y) && !full(plain, y)) rows.push_back(y);
+        if (full(under.get(), y) && !full(plain.get(), y)) rows.push_back(y);
     }
-    SDL_FreeSurface(under);
-    SDL_FreeSurface(plain);
     return rows;
 }
 
 TEST_F(SdlTtf, TheUnderlineLightsTheRowsSdlTtfLights) {
     for (const GameFont& g : GameFonts()) {
         if (!g.font.underline) continue;
-        TTF_Font* reference = Open(g.font);
+        const sdl::FontPtr reference = Open(g.font);
         ASSERT_NE(reference, nullptr);
-        const std::vector<int> expected = UnderlineRows(reference);
+        const std::vector<int> expected = UnderlineRows(reference.get());
         ASSERT_FALSE(expected.empty());
         // Drawn black on white: the underline's rows are the ones black
         // from the first column to the last.
@@ -192,10 +188,9 @@ TEST_F(SdlTtf, TheUnderlineLightsTheRowsSdlTtfLights) {
             for (int x = 0; x < w; ++x) all = all && s.Pixel(x, y) == 0;
             // The letter itself may fill a row at large sizes; the
             // underline's rows are the ones below the baseline.
-            if (all && y > TTF_FontAscent(reference)) ours.push_back(y);
+            if (all && y > TTF_FontAscent(reference.get())) ours.push_back(y);
         }
         EXPECT_EQ(ours, expected) << Describe(g.font);
-        TTF_CloseFont(reference);
     }
 }
 

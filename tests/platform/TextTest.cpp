@@ -16,6 +16,7 @@
 #include "platform/Failure.h"
 #include "platform/Surface.h"
 #include "platform/TextRenderer.h"
+#include "platform/sdl/SdlPtr.h"
 #include "tests/support/Fonts.h"
 
 namespace kelvo {
@@ -261,17 +262,16 @@ TEST(Text, GameTextsKeepTheWidthSdlTtfGivesThem) {
     };
     ASSERT_EQ(TTF_Init(), 0);
     for (const Case& c : cases) {
-        TTF_Font* reference = TTF_OpenFontDPI(text::ResolveFace(c.font).c_str(), c.font.size, 96, 96);
+        const sdl::FontPtr reference(TTF_OpenFontDPI(text::ResolveFace(c.font).c_str(), c.font.size, 96, 96));
         ASSERT_NE(reference, nullptr);
-        TTF_SetFontStyle(reference, c.font.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+        TTF_SetFontStyle(reference.get(), c.font.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
         for (const std::string& t : c.texts) {
             int w = 0, h = 0, refW = 0, refH = 0;
             text::Measure(t, c.font, &w, &h);
-            ASSERT_EQ(TTF_SizeUTF8(reference, t.c_str(), &refW, &refH), 0);
+            ASSERT_EQ(TTF_SizeUTF8(reference.get(), t.c_str(), &refW, &refH), 0);
             EXPECT_EQ(w, refW) << c.font.face << " " << c.font.size << " \"" << t << "\"";
-            EXPECT_EQ(h, TTF_FontHeight(reference)) << c.font.face << " " << c.font.size;
+            EXPECT_EQ(h, TTF_FontHeight(reference.get())) << c.font.face << " " << c.font.size;
         }
-        TTF_CloseFont(reference);
     }
     TTF_Quit();
 }
