@@ -51,7 +51,8 @@ private:
     double presentCost_;
 };
 
-HeadlessDisplay::HeadlessDisplay() = default;
+HeadlessDisplay::HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse)
+    : keyboard_(keyboard), mouse_(mouse) {}
 HeadlessDisplay::~HeadlessDisplay() = default;
 
 bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
@@ -63,9 +64,8 @@ bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     return true;
 }
 
-void HeadlessDisplay::Pace(double refreshHz, bool vsync, double presentCost) {
-    if (!clock_) throw GameFailure("a paced display needs the platform's clock");
-    screen_ = std::make_unique<Screen>(*this, *clock_, refreshHz, presentCost);
+void HeadlessDisplay::Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost) {
+    screen_ = std::make_unique<Screen>(*this, clock, refreshHz, presentCost);
     pacer_ = std::make_unique<FramePacer>(*screen_, ChoosePacing(refreshHz, vsync));
 }
 
@@ -112,14 +112,14 @@ bool HeadlessDisplay::PumpEvents() {
 
 void HeadlessDisplay::SetFocus(bool inFront) {
     focused = inFront;
-    if (mouse_) mouse_->FocusChanged(inFront);
+    mouse_.FocusChanged(inFront);
     // Buttons let go of while away are never reported; nothing may stay held.
-    if (keyboard_ && !inFront) keyboard_->controllers.ReleaseAll();
+    if (!inFront) keyboard_.controllers.ReleaseAll();
 }
 
 void HeadlessDisplay::SetWindowed(bool on) {
     windowed = on;
-    if (mouse_) mouse_->WindowedChanged(on);
+    mouse_.WindowedChanged(on);
 }
 
 void HeadlessKeyboard::ReadState(KeySnapshot& out) {
@@ -218,8 +218,8 @@ void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
 
 void HeadlessClock::Sleep(int32_t ms) {
     sleeps.push_back(ms);
-    if (display_ && display_->Paced()) {
-        display_->PacedSleep(ms);
+    if (display_.Paced()) {
+        display_.PacedSleep(ms);
     } else if (sleepAdvances) {
         Advance(ms / 1000.0);
     }
@@ -251,9 +251,6 @@ void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& tex
 }
 
 HeadlessPlatform::HeadlessPlatform(std::string folder)
-    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {
-    display.Connect(&keyboard, &mouse, &clock);
-    clock.Connect(&display);
-}
+    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {}
 
 }  // namespace kelvo::headless

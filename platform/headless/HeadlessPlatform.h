@@ -19,13 +19,18 @@ class HeadlessKeyboard;
 class HeadlessMouse;
 class HeadlessClock;
 
+// Declared in the order they are made (HeadlessPlatform): the keyboard and
+// mouse first, which the display tells of focus changes; then the display;
+// then the clock, whose sleep goes through the display's pacing.
+
 // What the window system can tell the window between two pumps; Windowed
 // and FullScreen are the switches of Alt+Enter.
 enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored, Windowed, FullScreen };
 
 class HeadlessDisplay : public Display {
 public:
-    HeadlessDisplay();
+    // The devices that hear of focus changes and window switches.
+    HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse);
     ~HeadlessDisplay() override;
     HeadlessDisplay(const HeadlessDisplay&) = delete;
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
@@ -60,10 +65,10 @@ public:
 
     // From now on flips are paced as on a display refreshing refreshHz times
     // a second (0: rate not known), whose presents wait for the refresh when
-    // vsync is on and cost presentCost seconds each, all on the platform's
-    // clock, which then moves only as the pacing and the test move it.
+    // vsync is on and cost presentCost seconds each, all on the clock (the
+    // platform's), which then moves only as the pacing and the test move it.
     // Unpaced (the default), a flip takes no time.
-    void Pace(double refreshHz, bool vsync, double presentCost = 0);
+    void Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost = 0);
     bool Paced() const { return pacer_ != nullptr; }
     // Valid while paced.
     const PacingPlan& Plan() const { return pacer_->Plan(); }
@@ -77,23 +82,14 @@ public:
     // The game's sleep while paced: a frame may be shown in it.
     void PacedSleep(int32_t ms) { pacer_->Sleep(ms); }
 
-    // The devices that hear of focus changes and the clock the pacing keeps
-    // time on; HeadlessPlatform connects them.
-    void Connect(HeadlessKeyboard* keyboard, HeadlessMouse* mouse, HeadlessClock* clock) {
-        keyboard_ = keyboard;
-        mouse_ = mouse;
-        clock_ = clock;
-    }
-
 private:
     class Screen;
 
     void SetFocus(bool inFront);
 
     std::unique_ptr<Surface> back_, last_, taken_;
-    HeadlessKeyboard* keyboard_ = nullptr;
-    HeadlessMouse* mouse_ = nullptr;
-    HeadlessClock* clock_ = nullptr;
+    HeadlessKeyboard& keyboard_;
+    HeadlessMouse& mouse_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<FramePacer> pacer_;
 };
@@ -176,6 +172,8 @@ public:
 
 class HeadlessClock : public Clock {
 public:
+    explicit HeadlessClock(HeadlessDisplay& display) : display_(display) {}
+
     float Timer() override { return seconds; }
     int32_t TickCount() override { return ticks; }
     // While the display is paced, the sleep goes through its pacing and moves
@@ -196,10 +194,8 @@ public:
     bool sleepAdvances = false;  // a sleep moves the clocks by its length
     std::vector<int32_t> sleeps;
 
-    void Connect(HeadlessDisplay* display) { display_ = display; }
-
 private:
-    HeadlessDisplay* display_ = nullptr;
+    HeadlessDisplay& display_;
 };
 
 // Chosen values first, then the default generator.
@@ -234,11 +230,11 @@ public:
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
     Platform& Get() { return platform_; }
 
-    HeadlessDisplay display;
     HeadlessKeyboard keyboard;
     HeadlessMouse mouse;
+    HeadlessDisplay display{keyboard, mouse};
     HeadlessAudio audio;
-    HeadlessClock clock;
+    HeadlessClock clock{display};
     ScriptedRandom random;
     HeadlessMessageBox messageBox;
 

@@ -1,19 +1,14 @@
-// The real back end: an SDL2 window, keyboard, mouse, audio through
-// SDL2_mixer, message boxes, and the clocks and sleep of the machine.
+// The real back end: an SDL2 window, keyboard, controllers, mouse, audio
+// through SDL2_mixer, message boxes, and the clocks and sleep of the machine.
 #pragma once
 
 #include <memory>
 
 #include "platform/GameFiles.h"
 #include "platform/Platform.h"
+#include "platform/sdl/SdlOptions.h"
 
 namespace kelvo::sdl {
-
-struct SdlOptions {
-    bool windowed = false;      // start in a 640 x 480 window instead of full screen
-    bool integerScale = false;  // scale the picture by whole multiples only
-    bool sound = true;          // false: play silently, without a sound device
-};
 
 class SdlPlatform {
 public:

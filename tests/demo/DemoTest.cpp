@@ -28,6 +28,7 @@ using headless::HeadlessPlatform;
 // Runs a script at every pass's window events: the test's hands on the keys.
 class ScriptedDisplay : public headless::HeadlessDisplay {
 public:
+    using HeadlessDisplay::HeadlessDisplay;
     std::function<void(int64_t)> script;
     bool PumpEvents() override {
         ++pass;
@@ -43,7 +44,7 @@ enum class Ending { Escape, ExitGame, Failure, Close, Cancel };
 struct Machine {
     TestFolder folder{true};
     HeadlessPlatform hp{folder.Path()};
-    ScriptedDisplay display;
+    ScriptedDisplay display{hp.keyboard, hp.mouse};
     Platform platform{display,       hp.keyboard,   hp.mouse,
                       hp.audio,      hp.clock,      hp.random,
                       hp.messageBox, folder.Path(), folder.File("hscores.dat")};

@@ -131,7 +131,7 @@ struct Display {
 
 std::vector<double> ShownAt(const Display& d, const std::vector<Pass>& passes) {
     headless::HeadlessPlatform hp;
-    hp.display.Pace(d.hz, d.vsync, d.presentMs / 1000);
+    hp.display.Pace(hp.clock, d.hz, d.vsync, d.presentMs / 1000);
     EXPECT_TRUE(hp.display.Open(640, 480, 16));
     for (const Pass& p : passes) {
         hp.clock.Advance(p.workMs / 1000);
@@ -253,7 +253,7 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsPacedByTheClockWith
     for (const Case& c : cases) {
         headless::HeadlessPlatform hp;
         hp.display.swapIntervalCap = c.cap;
-        hp.display.Pace(c.hz, true, 0.001);
+        hp.display.Pace(hp.clock, c.hz, true, 0.001);
         ASSERT_TRUE(hp.display.Open(640, 480, 16));
         for (int k = 0; k < 240; ++k) {
             hp.clock.Advance(0.001);
@@ -272,7 +272,7 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsPacedByTheClockWith
 TEST(PacedHeadlessDisplay, AMinimisedWindowShowsNothingAndStillKeepsTheCadence) {
     for (const double hz : {60.0, 0.0}) {
         headless::HeadlessPlatform hp;
-        hp.display.Pace(hz, hz > 0, 0.001);
+        hp.display.Pace(hp.clock, hz, hz > 0, 0.001);
         ASSERT_TRUE(hp.display.Open(640, 480, 16));
         hp.display.Script(headless::WindowEvent::Minimised);
         hp.display.PumpEvents();
@@ -304,7 +304,7 @@ TEST(PacedGame, EveryScreenRunsAtSixtyFramesASecond) {
     };
     for (const Case& c : cases) {
         test::GameHarness h;
-        h.hp.display.Pace(0, false, 0.006);
+        h.hp.display.Pace(h.hp.clock, 0, false, 0.006);
         h.SetUp();
         h.game.blnGameStarted = c.started;
         h.game.blnPaused = c.paused;

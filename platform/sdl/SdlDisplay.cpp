@@ -1,0 +1,15 @@
+#include "platform/sdl/SdlDisplay.h"
+
+#include "platform/Process.h"
+
+namespace kelvo::sdl {
+
+bool SdlDisplay::PumpEvents() {
+    window_.Idle();
+    events_.Drain();
+    if (audio_) audio_->Reap();
+    SdlWindow::ThrowIfLost();
+    return !events_.QuitRequested() && !process::TerminationRequested();
+}
+
+}  // namespace kelvo::sdl

@@ -1,0 +1,27 @@
+// The game's mouse on the pointer the window holds: motion and buttons while
+// it is held, nothing while the desktop has it.
+#pragma once
+
+#include "platform/Input.h"
+#include "platform/sdl/EventQueue.h"
+#include "platform/sdl/SdlPointer.h"
+
+namespace kelvo::sdl {
+
+class SdlMouse : public Mouse {
+public:
+    SdlMouse(EventQueue& events, SdlPointer& pointer) : events_(events), pointer_(pointer) {}
+
+    bool Acquire() override;
+    MouseState ReadState() override;
+    bool AsyncButton(MouseButton b) override;
+    void Unacquire() override;
+    void SetInUse(bool inUse) override { pointer_.SetInUse(inUse); }
+
+private:
+    EventQueue& events_;
+    SdlPointer& pointer_;
+    bool acquired_ = false;
+};
+
+}  // namespace kelvo::sdl

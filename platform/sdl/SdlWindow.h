@@ -1,0 +1,90 @@
+// The game's window: SDL's video, the window and its renderer, the 640 x 480
+// back buffer shown through a streaming texture scaled with its aspect kept,
+// Alt+Enter's switch between full screen and a window, and the frame pacing.
+//
+// Frames are paced by FramePacer: the display's vsync shows them where it
+// runs at 60 Hz or a multiple, a 60 Hz clock elsewhere; the game's sleep
+// goes through the pacer so that a frame can be shown within it. A minimised
+// window skips presenting instead of failing.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/FramePacer.h"
+#include "platform/Process.h"
+#include "platform/Surface.h"
+#include "platform/sdl/SdlOptions.h"
+#include "platform/sdl/SdlPtr.h"
+
+namespace kelvo::sdl {
+
+// The video and event subsystems, held for the platform's lifetime.
+class VideoSubsystem {
+public:
+    VideoSubsystem();
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+class SdlWindow : private PacedScreen {
+public:
+    explicit SdlWindow(SdlOptions options) : options_(options), pacer_(*this, {}) {}
+    ~SdlWindow() override { Close(); }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // As the Display's: a 16-bit picture of w x h.
+    bool Open(int32_t w, int32_t h, int32_t bpp);
+    bool IsOpen() const { return back_ != nullptr; }
+    Surface& BackBuffer();
+    void Flip();
+    void Close();
+
+    // Between frames: a frame waiting to be shown may be shown now.
+    void Idle() { pacer_.Idle(); }
+    // The game's own sleep; a frame waiting to be shown is shown within it.
+    void Sleep(int32_t ms) { pacer_.Sleep(ms); }
+
+    SDL_Window* Window() const { return window_.get(); }
+    bool Fullscreen() const { return fullscreen_; }
+    bool HasFocus() const { return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS); }
+
+    // What the event queue hears of the window.
+    void DeviceReset() { deviceReset_ = true; }
+    // The window went to another display, whose rate may differ.
+    void DisplayChanged();
+    void ToggleFullscreen();
+
+    // A display lost under the game is a failure at the next frame.
+    static void ThrowIfLost();
+
+private:
+    static bool DesktopBounds(int index, SDL_Rect& bounds);
+    bool MakeRenderer(int32_t w, int32_t h);
+
+    // The pacer's side of the screen: the machine's steady clock, the upload
+    // of the back buffer and the present of what was uploaded.
+    double Now() override;
+    void WaitUntil(double t) override;
+    void Take() override;
+    bool Show() override;
+
+    SdlOptions options_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    TexturePtr texture_;
+    std::unique_ptr<Surface> back_;
+    std::optional<process::TerminationPoll> terminationPoll_;
+    int32_t picW_ = 0, picH_ = 0;
+    bool deviceReset_ = false;
+    bool fullscreen_ = false;
+    int windowedW_ = 640, windowedH_ = 480;
+    FramePacer pacer_;
+};
+
+}  // namespace kelvo::sdl
