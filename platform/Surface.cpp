@@ -21,7 +21,7 @@ bool Inside(const Rect& r, int32_t w, int32_t h) {
 
 }  // namespace
 
-Surface::Surface(int32_t w, int32_t h) {
+Surface::Surface(int32_t w, int32_t h, text::TextRenderer* text) : text_(text) {
     if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) {
         throw GameFailure("surface of absurd size " + std::to_string(w) + " x " + std::to_string(h));
     }

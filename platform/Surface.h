@@ -15,6 +15,10 @@
 
 namespace kelvo {
 
+namespace text {
+class TextRenderer;
+}
+
 // Right and bottom are exclusive.
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -26,8 +30,9 @@ struct Rect {
 
 class Surface {
 public:
-    // A black surface of w x h pixels; throws GameFailure when it cannot be made.
-    Surface(int32_t w, int32_t h);
+    // A black surface of w x h pixels; throws GameFailure when it cannot be
+    // made. Only a surface made with a text renderer can draw text.
+    Surface(int32_t w, int32_t h, text::TextRenderer* text = nullptr);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -84,7 +89,8 @@ public:
     // A line in the fore colour, end point excluded.
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // Text with its top-left at (x, y) in the selected font and fore colour;
-    // with transparency off its box is painted black first.
+    // with transparency off its box is painted black first. Throws
+    // GameFailure on a surface made without a text renderer.
     void DrawText(int32_t x, int32_t y, const std::string& text);
 
 private:
@@ -98,6 +104,7 @@ private:
     int32_t fillStyle_ = 1;
     FontDesc font_;
     bool fontTransparent_ = false;
+    text::TextRenderer* text_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -108,11 +108,6 @@ bool IsDefaultIgnorable(uint32_t cp) {
 
 class Renderer {
 public:
-    static Renderer& Get() {
-        static Renderer instance;
-        return instance;
-    }
-
     FaceFile Resolve(const std::string& face, bool bold) {
         for (const auto& [key, value] : resolved_) {
             if (key.first == bold && key.second == face) return value;
@@ -182,8 +177,6 @@ public:
     }
 
 private:
-    Renderer() = default;
-
     int32_t PairKerning(OpenFont& font, uint32_t previous, uint32_t cp) {
         const Glyph& a = GlyphFor(font, previous);
         const Glyph& b = GlyphFor(font, cp);
@@ -276,9 +269,16 @@ uint16_t Blend565(uint16_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) 
 
 }  // namespace
 
-void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font, uint32_t rgb,
-          bool transparent) {
-    Renderer& renderer = Renderer::Get();
+struct TextRenderer::Impl {
+    Renderer renderer;
+};
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font,
+                        uint32_t rgb, bool transparent) {
+    Renderer& renderer = impl_->renderer;
     OpenFont& f = renderer.Font(font);
     const Extent e = Span(renderer, f, text);
     if (e.right <= e.left || f.height <= 0) return;
@@ -318,18 +318,20 @@ void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const 
     }
 }
 
-void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t* h) {
-    Renderer& renderer = Renderer::Get();
+void TextRenderer::Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t* h) {
+    Renderer& renderer = impl_->renderer;
     OpenFont& f = renderer.Font(font);
     const Extent e = Span(renderer, f, text);
     *w = e.right - e.left;
     *h = f.height;
 }
 
-std::string ResolveFace(const FontDesc& font) { return Renderer::Get().Resolve(font.face, font.bold).file; }
+std::string TextRenderer::ResolveFace(const FontDesc& font) {
+    return impl_->renderer.Resolve(font.face, font.bold).file;
+}
 
-void Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGlyph>* out) {
-    Renderer& renderer = Renderer::Get();
+void TextRenderer::Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGlyph>* out) {
+    Renderer& renderer = impl_->renderer;
     OpenFont& f = renderer.Font(font);
     const Extent e = Span(renderer, f, text);
     out->clear();
@@ -339,7 +341,7 @@ void Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGly
     });
 }
 
-CacheStatistics CacheStats() { return Renderer::Get().Stats(); }
+CacheStatistics TextRenderer::Stats() const { return impl_->renderer.Stats(); }
 
 }  // namespace kelvo::text
 
@@ -347,7 +349,8 @@ namespace kelvo {
 
 void Surface::DrawText(int32_t x, int32_t y, const std::string& text) {
     if (text.empty()) return;
-    text::Draw(*this, x, y, text, font_, fore_, fontTransparent_);
+    if (!text_) throw GameFailure("text drawn on a surface that has no text renderer");
+    text_->Draw(*this, x, y, text, font_, fore_, fontTransparent_);
 }
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,6 @@
 
 namespace kelvo::text {
 
-// Draws text with its top-left at (x, y) in colour rgb (red in the low
-// byte); with transparent false the text's box is painted black first.
-// Throws GameFailure when no font can be found for the face.
-void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font, uint32_t rgb,
-          bool transparent);
-
-// The size the text would take, for tests and layout.
-void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t* h);
-
-// The font file a face name resolves to.
-std::string ResolveFace(const FontDesc& font);
-
 // Where each glyph of a text lands: the columns of its box and its pen,
 // from the left edge of the text's box, for tests that hold the layout to
 // SDL_ttf's.
@@ -35,7 +24,6 @@ struct PlacedGlyph {
     uint32_t codePoint = 0;
     int32_t pen = 0, left = 0, right = 0, advance = 0;
 };
-void Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGlyph>* out);
 
 // What the glyph cache holds so far: fonts opened, glyphs rendered (each
 // once per font) and the bytes of coverage and kerning tables kept.
@@ -44,6 +32,32 @@ struct CacheStatistics {
     size_t glyphs = 0;
     size_t bytes = 0;
 };
-CacheStatistics CacheStats();
+
+// One renderer and its caches. Each platform owns one and gives it to the
+// surface it draws text on (the display's back buffer), so two platforms in
+// one process never share fonts or glyphs.
+class TextRenderer {
+public:
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Draws text with its top-left at (x, y) in colour rgb (red in the low
+    // byte); with transparent false the text's box is painted black first.
+    // Throws GameFailure when no font can be found for the face.
+    void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font, uint32_t rgb,
+              bool transparent);
+    // The size the text would take, for tests and layout.
+    void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t* h);
+    // The font file a face name resolves to.
+    std::string ResolveFace(const FontDesc& font);
+    void Layout(const std::string& text, const FontDesc& font, std::vector<PlacedGlyph>* out);
+    CacheStatistics Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace kelvo::text

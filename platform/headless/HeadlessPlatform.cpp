@@ -51,13 +51,13 @@ private:
     double presentCost_;
 };
 
-HeadlessDisplay::HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse)
-    : keyboard_(keyboard), mouse_(mouse) {}
+HeadlessDisplay::HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse, text::TextRenderer& text)
+    : keyboard_(keyboard), mouse_(mouse), text_(text) {}
 HeadlessDisplay::~HeadlessDisplay() = default;
 
 bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     if (failOpen || bpp != 16) return false;
-    back_ = std::make_unique<Surface>(w, h);
+    back_ = std::make_unique<Surface>(w, h, &text_);
     last_ = std::make_unique<Surface>(w, h);
     taken_ = std::make_unique<Surface>(w, h);
     openedBpp = bpp;

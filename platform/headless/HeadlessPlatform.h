@@ -12,6 +12,7 @@
 #include "platform/FramePacer.h"
 #include "platform/Platform.h"
 #include "platform/PointerHold.h"
+#include "platform/TextRenderer.h"
 
 namespace kelvo::headless {
 
@@ -29,8 +30,9 @@ enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored, Windowed, 
 
 class HeadlessDisplay : public Display {
 public:
-    // The devices that hear of focus changes and window switches.
-    HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse);
+    // The devices that hear of focus changes and window switches, and the
+    // renderer the back buffer draws its text with.
+    HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse, text::TextRenderer& text);
     ~HeadlessDisplay() override;
     HeadlessDisplay(const HeadlessDisplay&) = delete;
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<Surface> back_, last_, taken_;
     HeadlessKeyboard& keyboard_;
     HeadlessMouse& mouse_;
+    text::TextRenderer& text_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<FramePacer> pacer_;
 };
@@ -230,9 +233,10 @@ public:
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
     Platform& Get() { return platform_; }
 
+    text::TextRenderer text;
     HeadlessKeyboard keyboard;
     HeadlessMouse mouse;
-    HeadlessDisplay display{keyboard, mouse};
+    HeadlessDisplay display{keyboard, mouse, text};
     HeadlessAudio audio;
     HeadlessClock clock{display};
     ScriptedRandom random;

@@ -25,7 +25,7 @@ struct SdlPlatform::Impl {
     Impl(SdlOptions options, GameFiles files)
         : mixer(options.sound ? std::make_unique<SdlAudio>() : nullptr),
           controllers(controllerSubsystem),
-          window(options),
+          window(options, text),
           pointer(window),
           events(window, pointer, controllers),
           display(window, events, mixer.get()),
@@ -51,6 +51,7 @@ struct SdlPlatform::Impl {
     std::unique_ptr<SdlAudio> mixer;
     SilentAudio silent;
     SdlControllers controllers;
+    text::TextRenderer text;
     SdlWindow window;
     SdlPointer pointer;
     EventQueue events;

@@ -81,7 +81,7 @@ bool SdlWindow::Open(int32_t w, int32_t h, int32_t bpp) {
         return false;
     }
     try {
-        back_ = std::make_unique<Surface>(w, h);
+        back_ = std::make_unique<Surface>(w, h, &text_);
     } catch (const GameFailure&) {
         Close();
         return false;

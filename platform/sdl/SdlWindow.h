@@ -17,6 +17,7 @@
 #include "platform/FramePacer.h"
 #include "platform/Process.h"
 #include "platform/Surface.h"
+#include "platform/TextRenderer.h"
 #include "platform/sdl/SdlOptions.h"
 #include "platform/sdl/SdlPtr.h"
 
@@ -33,7 +34,8 @@ public:
 
 class SdlWindow : private PacedScreen {
 public:
-    explicit SdlWindow(SdlOptions options) : options_(options), pacer_(*this, {}) {}
+    // The back buffer draws its text with the platform's renderer.
+    SdlWindow(SdlOptions options, text::TextRenderer& text) : options_(options), text_(text), pacer_(*this, {}) {}
     ~SdlWindow() override { Close(); }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -79,6 +81,7 @@ private:
     RendererPtr renderer_;
     TexturePtr texture_;
     std::unique_ptr<Surface> back_;
+    text::TextRenderer& text_;
     std::optional<process::TerminationPoll> terminationPoll_;
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/TextRenderer.h"
 #include "platform/web/DomKeys.h"
 #include "platform/web/WaveFile.h"
 
@@ -99,11 +100,14 @@ std::vector<uint32_t> MakeRgbaTable() {
 
 class WebDisplay : public Display {
 public:
+    // The back buffer draws its text with the platform's renderer.
+    explicit WebDisplay(text::TextRenderer& text) : text_(text) {}
+
     bool Open(int32_t w, int32_t h, int32_t bpp) override {
         Close();
         if (bpp != 16 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
         try {
-            back_ = std::make_unique<Surface>(w, h);
+            back_ = std::make_unique<Surface>(w, h, &text_);
         } catch (const GameFailure&) {
             return false;
         }
@@ -129,6 +133,7 @@ public:
     bool PumpEvents() override { return true; }
 
 private:
+    text::TextRenderer& text_;
     std::unique_ptr<Surface> back_;
     std::vector<uint32_t> rgba_;
     std::vector<uint32_t> table_;
@@ -404,7 +409,8 @@ struct WebPlatform::Impl {
     }
 
     FramePacer pacer;
-    WebDisplay display;
+    text::TextRenderer text;
+    WebDisplay display{text};
     WebKeyboard keyboard;
     WebMouse mouse;
     WebAudio audio;

@@ -44,7 +44,7 @@ enum class Ending { Escape, ExitGame, Failure, Close, Cancel };
 struct Machine {
     TestFolder folder{true};
     HeadlessPlatform hp{folder.Path()};
-    ScriptedDisplay display{hp.keyboard, hp.mouse};
+    ScriptedDisplay display{hp.keyboard, hp.mouse, hp.text};
     Platform platform{display,       hp.keyboard,   hp.mouse,
                       hp.audio,      hp.clock,      hp.random,
                       hp.messageBox, folder.Path(), folder.File("hscores.dat")};

@@ -19,6 +19,10 @@
 namespace kelvo {
 namespace {
 
+// The file's tests share one renderer, as the game's screens share their
+// platform's.
+text::TextRenderer renderer;
+
 struct GameFont {
     FontDesc font;
     std::vector<std::string> texts;
@@ -64,7 +68,7 @@ protected:
     void TearDown() override { TTF_Quit(); }
 
     static sdl::FontPtr Open(const FontDesc& f) {
-        sdl::FontPtr font(TTF_OpenFontDPI(text::ResolveFace(f).c_str(), f.size, 96, 96));
+        sdl::FontPtr font(TTF_OpenFontDPI(renderer.ResolveFace(f).c_str(), f.size, 96, 96));
         if (font) TTF_SetFontStyle(font.get(), f.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
         return font;
     }
@@ -81,7 +85,7 @@ TEST_F(SdlTtf, EveryCharacterHasItsAdvanceAndBox) {
             if (cp == 0xAD) continue;  // the soft hyphen takes no room in a line
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
             ASSERT_EQ(TTF_GlyphMetrics32(reference.get(), cp, &minx, &maxx, &miny, &maxy, &advance), 0);
-            text::Layout(Utf8(cp), g.font, &placed);
+            renderer.Layout(Utf8(cp), g.font, &placed);
             ASSERT_EQ(placed.size(), 1u);
             const text::PlacedGlyph& p = placed[0];
             const bool same = p.advance == advance && p.left - p.pen == minx && p.right - p.pen == maxx;
@@ -103,7 +107,7 @@ TEST_F(SdlTtf, EveryPairOfCharactersTakesItsWidth) {
             for (uint32_t b = 32; b < 127 && mismatches <= 5; ++b) {
                 const std::string pair = Utf8(a) + Utf8(b);
                 int w = 0, h = 0, refW = 0, refH = 0, aw = 0, bw = 0;
-                text::Measure(pair, g.font, &w, &h);
+                renderer.Measure(pair, g.font, &w, &h);
                 ASSERT_EQ(TTF_SizeUTF8(reference.get(), pair.c_str(), &refW, &refH), 0);
                 EXPECT_EQ(w, refW) << Describe(g.font) << " \"" << pair << "\"";
                 mismatches += w != refW;
@@ -126,13 +130,13 @@ TEST_F(SdlTtf, EveryGlyphOfTheGameTextsStandsWhereSdlTtfPutsIt) {
         const sdl::FontPtr reference = Open(g.font);
         ASSERT_NE(reference, nullptr);
         for (const std::string& t : g.texts) {
-            text::Layout(t, g.font, &placed);
+            renderer.Layout(t, g.font, &placed);
             ASSERT_EQ(placed.size(), t.size());
             // The width SDL_ttf gives each start of the text fixes where its
             // last glyph's box ends, glyph after glyph.
             for (size_t k = 1; k <= t.size(); ++k) {
                 int w = 0, h = 0, refW = 0, refH = 0;
-                text::Measure(t.substr(0, k), g.font, &w, &h);
+                renderer.Measure(t.substr(0, k), g.font, &w, &h);
                 ASSERT_EQ(TTF_SizeUTF8(reference.get(), t.substr(0, k).c_str(), &refW, &refH), 0);
                 EXPECT_EQ(w, refW) << Describe(g.font) << " \"" << t.substr(0, k) << "\"";
                 EXPECT_EQ(h, refH) << Describe(g.font);
@@ -175,8 +179,8 @@ TEST_F(SdlTtf, TheUnderlineLightsTheRowsSdlTtfLights) {
         // Drawn black on white: the underline's rows are the ones black
         // from the first column to the last.
         int w = 0, h = 0;
-        text::Measure("x", g.font, &w, &h);
-        Surface s(w, h);
+        renderer.Measure("x", g.font, &w, &h);
+        Surface s(w, h, &renderer);
         s.BltColorFill(Rect{0, 0, w, h}, 0xFFFF);
         s.SetFont(g.font);
         s.SetFontTransparency(true);

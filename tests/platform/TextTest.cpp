@@ -22,13 +22,17 @@
 namespace kelvo {
 namespace {
 
+// The file's tests share one renderer, as the game's screens share their
+// platform's.
+text::TextRenderer renderer;
+
 constexpr uint16_t kBackground = PackRgb565(Rgb(0, 0, 255));
 constexpr uint32_t kTextColour = Rgb(255, 255, 0);
 
 using test::Font;
 
 std::unique_ptr<Surface> Blue(int w = 320, int h = 120) {
-    auto s = std::make_unique<Surface>(w, h);
+    auto s = std::make_unique<Surface>(w, h, &renderer);
     s->BltColorFill(Rect{0, 0, w, h}, kBackground);
     return s;
 }
@@ -48,8 +52,8 @@ TEST(Text, FacesResolveByName) {
     };
     for (const Case& c : {Case{"Verdana", "DejaVuSans"}, Case{"Arial", "LiberationSans"},
                           Case{"Courier New", "LiberationMono"}}) {
-        const std::string regular = text::ResolveFace(Font(c.face, 10));
-        const std::string bold = text::ResolveFace(Font(c.face, 10, true));
+        const std::string regular = renderer.ResolveFace(Font(c.face, 10));
+        const std::string bold = renderer.ResolveFace(Font(c.face, 10, true));
         EXPECT_TRUE(std::filesystem::is_regular_file(regular)) << regular;
         EXPECT_NE(regular.find(c.family), std::string::npos) << c.face << " -> " << regular;
         EXPECT_NE(bold.find(c.family), std::string::npos) << c.face << " bold -> " << bold;
@@ -60,7 +64,7 @@ TEST(Text, FacesResolveByName) {
 TEST(Text, OpaqueTextPaintsItsBoxBlack) {
     const FontDesc f = Font("Verdana", 12, true);
     int w = 0, h = 0;
-    text::Measure("Score 120", f, &w, &h);
+    renderer.Measure("Score 120", f, &w, &h);
     ASSERT_GT(w, 20);
     ASSERT_GT(h, 8);
     auto s = Blue();
@@ -89,7 +93,7 @@ TEST(Text, OpaqueTextPaintsItsBoxBlack) {
 TEST(Text, TransparentTextKeepsTheBackgroundAroundGlyphs) {
     const FontDesc f = Font("Arial", 14);
     int w = 0, h = 0;
-    text::Measure("Kelvo", f, &w, &h);
+    renderer.Measure("Kelvo", f, &w, &h);
     auto s = Blue();
     s->SetFont(f);
     s->SetForeColor(kTextColour);
@@ -118,9 +122,9 @@ TEST(Text, TransparentTextKeepsTheBackgroundAroundGlyphs) {
 
 TEST(Text, BoldIsHeavierAndLargerSizesTaller) {
     int wRegular = 0, hRegular = 0, wBold = 0, hBold = 0, wBig = 0, hBig = 0;
-    text::Measure("Game Over", Font("Verdana", 20), &wRegular, &hRegular);
-    text::Measure("Game Over", Font("Verdana", 20, true), &wBold, &hBold);
-    text::Measure("Game Over", Font("Verdana", 40), &wBig, &hBig);
+    renderer.Measure("Game Over", Font("Verdana", 20), &wRegular, &hRegular);
+    renderer.Measure("Game Over", Font("Verdana", 20, true), &wBold, &hBold);
+    renderer.Measure("Game Over", Font("Verdana", 40), &wBig, &hBig);
     EXPECT_GT(wBold, wRegular);
     EXPECT_GT(hBig, hRegular * 3 / 2);
     EXPECT_GT(wBig, wRegular * 3 / 2);
@@ -138,7 +142,7 @@ TEST(Text, BoldIsHeavierAndLargerSizesTaller) {
 TEST(Text, UnderlineRunsAlongTheText) {
     const std::string words = "Press Return";
     int w = 0, h = 0;
-    text::Measure(words, Font("Verdana", 20, false, true), &w, &h);
+    renderer.Measure(words, Font("Verdana", 20, false, true), &w, &h);
     auto plain = Blue(400, 60), underlined = Blue(400, 60);
     for (auto* s : {plain.get(), underlined.get()}) {
         s->SetForeColor(kTextColour);
@@ -222,7 +226,7 @@ TEST(Text, MeasuredBoxHoldsExactlyWhatIsDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int w = 0, h = 0;
-        text::Measure(c.text, c.font, &w, &h);
+        renderer.Measure(c.text, c.font, &w, &h);
         ASSERT_GT(w, 0);
         const Rect box{10, 10, 10 + w, 10 + h};
         for (const bool transparent : {false, true}) {
@@ -262,12 +266,12 @@ TEST(Text, GameTextsKeepTheWidthSdlTtfGivesThem) {
     };
     ASSERT_EQ(TTF_Init(), 0);
     for (const Case& c : cases) {
-        const sdl::FontPtr reference(TTF_OpenFontDPI(text::ResolveFace(c.font).c_str(), c.font.size, 96, 96));
+        const sdl::FontPtr reference(TTF_OpenFontDPI(renderer.ResolveFace(c.font).c_str(), c.font.size, 96, 96));
         ASSERT_NE(reference, nullptr);
         TTF_SetFontStyle(reference.get(), c.font.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
         for (const std::string& t : c.texts) {
             int w = 0, h = 0, refW = 0, refH = 0;
-            text::Measure(t, c.font, &w, &h);
+            renderer.Measure(t, c.font, &w, &h);
             ASSERT_EQ(TTF_SizeUTF8(reference.get(), t.c_str(), &refW, &refH), 0);
             EXPECT_EQ(w, refW) << c.font.face << " " << c.font.size << " \"" << t << "\"";
             EXPECT_EQ(h, TTF_FontHeight(reference.get())) << c.font.face << " " << c.font.size;
@@ -293,17 +297,17 @@ TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
             s->DrawText(120, 10, score);
         }
     };
-    const text::CacheStatistics before = text::CacheStats();
+    const text::CacheStatistics before = renderer.Stats();
     s->DrawText(120, 10, "         0");
-    const text::CacheStatistics first = text::CacheStats();
+    const text::CacheStatistics first = renderer.Stats();
     EXPECT_EQ(first.fonts, before.fonts + 1);
     EXPECT_EQ(first.glyphs, before.glyphs + 2) << "a blank and a 0";
     EXPECT_GT(first.bytes, before.bytes);
     drawScores();
-    const text::CacheStatistics warm = text::CacheStats();
+    const text::CacheStatistics warm = renderer.Stats();
     EXPECT_EQ(warm.glyphs, first.glyphs + 9) << "the digits 1 to 9, each once";
     drawScores();
-    const text::CacheStatistics after = text::CacheStats();
+    const text::CacheStatistics after = renderer.Stats();
     EXPECT_EQ(after.fonts, warm.fonts);
     EXPECT_EQ(after.glyphs, warm.glyphs);
     EXPECT_EQ(after.bytes, warm.bytes);
@@ -312,7 +316,7 @@ TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
 TEST(Text, ClipsAtTheEdges) {
     const FontDesc f = Font("Verdana", 20, true);
     int w = 0, h = 0;
-    text::Measure("Edge", f, &w, &h);
+    renderer.Measure("Edge", f, &w, &h);
     auto s = Blue(100, 50);
     s->SetFont(f);
     s->SetForeColor(kTextColour);
@@ -356,7 +360,7 @@ TEST(Text, CharactersTheFontCannotDrawAreDrawnAsNothing) {
     for (const char* face : {"Verdana", "Arial", "Courier New"}) {
         const FontDesc font = Font(face, 20, true);
         int plainW = 0, plainH = 0;
-        text::Measure("HI", font, &plainW, &plainH);
+        renderer.Measure("HI", font, &plainW, &plainH);
         auto plain = Blue(200, 60);
         plain->SetFont(font);
         plain->SetForeColor(kTextColour);
@@ -367,7 +371,7 @@ TEST(Text, CharactersTheFontCannotDrawAreDrawnAsNothing) {
             text += Utf8(cp);
             text += "I";
             int w = 0, h = 0;
-            text::Measure(text, font, &w, &h);
+            renderer.Measure(text, font, &w, &h);
             EXPECT_EQ(w, plainW);
             EXPECT_EQ(h, plainH);
             auto s = Blue(200, 60);
@@ -385,7 +389,7 @@ TEST(Text, CharactersTheFontCannotDrawAreDrawnAsNothing) {
 
 TEST(Text, EmptyTextAndBadSizes) {
     int w = -1, h = -1;
-    text::Measure("", Font("Verdana", 8), &w, &h);
+    renderer.Measure("", Font("Verdana", 8), &w, &h);
     EXPECT_EQ(w, 0);
     auto s = Blue();
     s->SetFont(Font("Verdana", 8));
@@ -394,7 +398,7 @@ TEST(Text, EmptyTextAndBadSizes) {
     EXPECT_EQ(Changed(*s, Rect{0, 0, s->Width(), s->Height()}), 0);
     for (const int size : {0, -4, 100000}) {
         try {
-            text::Measure("x", Font("Verdana", size), &w, &h);
+            renderer.Measure("x", Font("Verdana", size), &w, &h);
             ADD_FAILURE() << "size " << size << " was accepted";
         } catch (const GameFailure& e) {
             EXPECT_NE(std::string(e.what()).find("Verdana"), std::string::npos) << e.what();

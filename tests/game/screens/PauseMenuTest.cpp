@@ -292,7 +292,7 @@ TEST_F(PauseMenuTest, HighlightedLineInCyanAndTheTitlesBox) {
             // The title's box is painted black, so only black and yellow are
             // in it; the lines keep the grey between their letters.
             int32_t w = 0, h = 0;
-            text::Measure(page == 1 ? "Kelvo" : "Options", FontDesc{"Arial", 40, true, true}, &w, &h);
+            t.hp.text.Measure(page == 1 ? "Kelvo" : "Options", FontDesc{"Arial", 40, true, true}, &w, &h);
             const int left = page == 1 ? 240 : 230;
             const Rect title{left, 51, left + w, 51 + h};
             EXPECT_EQ(count(title, grey), 0);

@@ -76,7 +76,7 @@ public:
 // lands skip before that.
 inline bool TextIsDrawn() {
     int32_t w = 0, h = 0;
-    text::Measure("0", FontDesc{"Verdana", 8, true, false}, &w, &h);
+    text::TextRenderer().Measure("0", FontDesc{"Verdana", 8, true, false}, &w, &h);
     return w > 0;
 }
 
