@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
                 // Every line but "Exit Game", which would end the soak.
                 if (chance(0.03) && !(game.g.intMenuPage == 1 && game.g.intMenuItem == 2)) kb.Press(dik::RETURN);
             } else if (game.blnInputHighScore) {
-                if (chance(0.1)) kb.Press(16 + static_cast<int>(rng() % 35));
+                if (chance(0.1)) kb.Press(dik::Q + static_cast<int>(rng() % 35));
                 if (chance(0.005)) kb.Press(dik::RETURN);
             } else if (game.blnGameOver) {
                 if (chance(0.01)) kb.Press(dik::RETURN);

@@ -7,7 +7,7 @@
 namespace kelvo {
 
 bool GeInput::GetKeyState(int32_t lKey) const {
-    if (lKey < 0 || lKey > 211) throw GameFailure("key code out of range: " + std::to_string(lKey));
+    if (lKey < 0 || lKey > kLastKey) throw GameFailure("key code out of range: " + std::to_string(lKey));
     return bKeys_[static_cast<size_t>(lKey)];
 }
 
@@ -21,8 +21,8 @@ bool GeInput::Init() {
 
 void GeInput::CheckAllKeys() {
     platform_.keyboard.ReadState(keyState_);
-    // Code 0 is never written and codes above 211 are never copied.
-    for (size_t code = 1; code <= 211; ++code) bKeys_[code] = keyState_[code] != 0;
+    // Code 0 is never written and codes above kLastKey are never copied.
+    for (size_t code = 1; code <= kLastKey; ++code) bKeys_[code] = keyState_[code] != 0;
 }
 
 void GeInput::Done() {

@@ -20,8 +20,11 @@ public:
     int32_t lScreenResY = 480;
     int32_t MOUSE_SPEED = 2;
 
-    // Whether the key was down in the last snapshot; codes 0 to 211, any
-    // other code is a failure.
+    // The highest key code the engine copies from a snapshot.
+    static constexpr int32_t kLastKey = 211;
+
+    // Whether the key was down in the last snapshot; codes 0 to kLastKey,
+    // any other code is a failure.
     bool GetKeyState(int32_t lKey) const;
     bool Init();
     void CheckAllKeys();
@@ -37,7 +40,7 @@ public:
 private:
     Platform& platform_;
     KeySnapshot keyState_{};
-    std::array<bool, 212> bKeys_{};
+    std::array<bool, kLastKey + 1> bKeys_{};
     int16_t iMouseX_ = 0, iMouseY_ = 0;
 };
 

@@ -21,12 +21,6 @@
 
 namespace kelvo {
 
-// DirectInput key codes the game reads.
-namespace dik {
-constexpr int32_t ESCAPE = 1, KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6, BACK = 14, RETURN = 28,
-                  SPACE = 57, UP = 200, LEFT = 203, RIGHT = 205, DOWN = 208;
-}
-
 class frmKelvo {
 public:
     static constexpr const char* kQuestionTitle = "Kelvo";

@@ -4,13 +4,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// DirectInput key codes of the keys a controller presses.
-constexpr size_t kDikUp = 200, kDikLeft = 203, kDikRight = 205, kDikDown = 208, kDikSpace = 57, kDikReturn = 28;
-
-}  // namespace
-
 ControllerMap::Pad& ControllerMap::Find(int32_t pad) {
     for (Pad& p : pads_) {
         if (p.id == pad) return p;
@@ -57,12 +50,12 @@ void ControllerMap::ReleaseAll() {
 
 void ControllerMap::Apply(KeySnapshot& keys) const {
     for (const Pad& p : pads_) {
-        if (p.up || p.y < -kDeadZone) keys[kDikUp] = kDown;
-        if (p.down || p.y > kDeadZone) keys[kDikDown] = kDown;
-        if (p.left || p.x < -kDeadZone) keys[kDikLeft] = kDown;
-        if (p.right || p.x > kDeadZone) keys[kDikRight] = kDown;
-        if (p.south) keys[kDikSpace] = kDown;
-        if (p.start) keys[kDikReturn] = kDown;
+        if (p.up || p.y < -kDeadZone) keys[dik::UP] = kKeyDown;
+        if (p.down || p.y > kDeadZone) keys[dik::DOWN] = kKeyDown;
+        if (p.left || p.x < -kDeadZone) keys[dik::LEFT] = kKeyDown;
+        if (p.right || p.x > kDeadZone) keys[dik::RIGHT] = kKeyDown;
+        if (p.south) keys[dik::SPACE] = kKeyDown;
+        if (p.start) keys[dik::RETURN] = kKeyDown;
     }
 }
 

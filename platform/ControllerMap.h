@@ -22,7 +22,6 @@ public:
     // A stick rests within about a quarter of its travel of the centre
     // without being touched; only beyond that does it press an arrow.
     static constexpr int32_t kDeadZone = 8000;
-    static constexpr uint8_t kDown = 0x80;
 
     void Added(int32_t pad);
     void Removed(int32_t pad);

@@ -14,9 +14,9 @@ constexpr int32_t kOrange = screen::Colour(255, 152, 62);
 constexpr int32_t kBlue = screen::Colour(50, 100, 255);
 constexpr int32_t kAmber = screen::Colour(235, 153, 0);
 
-// The character each key from 14 to 57 types; 0 for the keys the name
-// ignores. Backspace (14) is handled on its own.
-constexpr int32_t kFirstNameKey = 14, kLastNameKey = 57;
+// The character each key from Backspace (14) to Space (57) types; 0 for the
+// keys the name ignores. Backspace is handled on its own.
+constexpr int32_t kFirstNameKey = dik::BACK, kLastNameKey = dik::SPACE;
 constexpr char kKeyChar[kLastNameKey + 1] = {
     // 0 to 15: Tab at 15 and everything below it types nothing.
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -35,8 +35,9 @@ constexpr char kKeyChar[kLastNameKey + 1] = {
     // 57
     ' ',
 };
-static_assert(kKeyChar[16] == 'Q' && kKeyChar[30] == 'A' && kKeyChar[44] == 'Z' && kKeyChar[50] == 'M');
-static_assert(dik::BACK >= kFirstNameKey && dik::RETURN <= kLastNameKey);
+static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik::Z] == 'Z' && kKeyChar[dik::M] == 'M' &&
+              kKeyChar[dik::SPACE] == ' ');
+static_assert(dik::RETURN <= kLastNameKey);
 
 }  // namespace
 

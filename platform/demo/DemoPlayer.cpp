@@ -68,8 +68,8 @@ public:
                 p_.viewerKeys_.fill(0);
             }
             // The viewer's Escape ends the show the way the game ends.
-            if (p_.viewerKeys_[1]) {
-                keys[1] = 0x80;
+            if (p_.viewerKeys_[dik::ESCAPE]) {
+                keys[dik::ESCAPE] = kKeyDown;
                 p_.stoppedByViewer_ = true;
             }
         }

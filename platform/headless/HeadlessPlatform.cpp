@@ -179,8 +179,8 @@ MouseState HeadlessMouse::ReadState() {
     s.dx = pendingX;
     s.dy = pendingY;
     pendingX = pendingY = 0;
-    s.buttons[0] = down[0] && !swallowed_[0] ? 0x80 : 0;
-    s.buttons[1] = down[1] && !swallowed_[1] ? 0x80 : 0;
+    s.buttons[0] = down[0] && !swallowed_[0] ? kKeyDown : 0;
+    s.buttons[1] = down[1] && !swallowed_[1] ? kKeyDown : 0;
     return s;
 }
 

@@ -103,7 +103,7 @@ public:
     void ReadState(KeySnapshot& out) override;
     void Unacquire() override { acquired = false; }
 
-    void Press(int code) { keys[static_cast<size_t>(code)] = 0x80; }
+    void Press(int code) { keys[static_cast<size_t>(code)] = kKeyDown; }
     void Release(int code) { keys[static_cast<size_t>(code)] = 0; }
     void ReleaseAll() { keys.fill(0); }
 
