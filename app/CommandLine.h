@@ -14,7 +14,7 @@ struct CommandLine {
     bool windowed = false;
     bool integerScale = false;
     bool sound = true;          // --no-sound: play silently, without a sound device
-    std::string error;          // non-empty: print it with the usage, exit 2
+    std::string error;          // non-empty: print it with the usage, exit kExitUnusable
 };
 
 // args excludes the program name.

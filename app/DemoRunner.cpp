@@ -13,6 +13,7 @@
 #include "game/frmKelvo.h"
 #include "platform/GameFiles.h"
 #include "platform/InputFile.h"
+#include "platform/ExitStatus.h"
 #include "platform/demo/DemoPlayer.h"
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -29,7 +30,7 @@ GameEnd RunToEnd(frmKelvo& game) {
         return {end.Status(), end.Message(), end.Shown()};
     } catch (const GameFailure& failure) {
         // A failure before the loop, such as a question that cannot be shown.
-        return {1, failure.what()};
+        return {kExitFailed, failure.what()};
     }
 }
 
@@ -69,7 +70,7 @@ void Finish(demo::Player& player, const GameEnd& end, uint64_t state) {
 PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& header) {
     std::string tmpl = (fs::temp_directory_path() / "kelvo-demo-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
-        throw demo::DemoError(demo::DemoError::Kind::Unreadable, "cannot make a folder to play in");
+        throw demo::DemoError(demo::DemoError::Kind::Unwritable, "cannot make a folder to play in");
     }
     path_ = tmpl;
     assets_ = assets;
@@ -147,11 +148,11 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         player.SetStateHash([&game] { return GameStateHash(game); });
         GameEnd end = RunToEnd(game);
         end.message = folder.Outside(end.message);
-        if (player.StoppedByViewer()) return 0;
+        if (player.StoppedByViewer()) return kExitEnded;
         Finish(player, end, GameStateHash(game));
         out += Line("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
                     HashText(GameStateHash(game)).c_str());
-        return 0;
+        return kExitEnded;
     } catch (const demo::DemoError& e) {
         Say(err, e.what());
         return e.ExitStatus();
@@ -194,10 +195,10 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
                     r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0, HashText(r.state).c_str());
         if (!ranOut.empty()) {
             Say(err, ranOut);
-            return 2;
+            return kExitUnusable;
         }
         Finish(player, end, r.state);
-        return 0;
+        return kExitEnded;
     } catch (const demo::DemoError& e) {
         Say(err, e.what());
         return e.ExitStatus();

@@ -9,6 +9,7 @@
 #include "app/DemoRunner.h"
 #include "app/FailureReport.h"
 #include "game/frmKelvo.h"
+#include "platform/ExitStatus.h"
 #include "platform/Failure.h"
 #include "platform/GameFiles.h"
 #include "platform/Process.h"
@@ -42,15 +43,15 @@ int main(int argc, char** argv) {
     const CommandLine cl = kelvo::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
         std::fprintf(stderr, "kelvo: %s\n%s", cl.error.c_str(), kelvo::UsageText().c_str());
-        return 2;
+        return kelvo::kExitUnusable;
     }
     if (cl.mode == CommandLine::Mode::Help) {
         std::fputs(kelvo::HelpText().c_str(), stdout);
-        return 0;
+        return kelvo::kExitEnded;
     }
     if (cl.mode == CommandLine::Mode::Version) {
         std::fputs(kelvo::VersionText().c_str(), stdout);
-        return 0;
+        return kelvo::kExitEnded;
     }
     // Installed, the player's score table is made at the first start.
     kelvo::GameFiles files;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         kelvo::PrepareHighScores(files);
     } catch (const kelvo::GameFailure& e) {
         Failed(e.what());
-        return 1;
+        return kelvo::kExitFailed;
     }
     std::string out, err;
     auto report = [&](int status) {
@@ -97,6 +98,6 @@ int main(int argc, char** argv) {
         return Ended({end.Status(), end.Message(), end.Shown()});
     } catch (const std::exception& e) {
         Failed(e.what());
-        return 1;
+        return kelvo::kExitFailed;
     }
 }

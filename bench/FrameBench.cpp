@@ -13,6 +13,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/Ge2DEngine.h"
 #include "platform/Color.h"
+#include "platform/ScreenSize.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ReferenceFrame.h"
 
@@ -41,7 +42,7 @@ kelvo::sdl::FramePlan MakePlan() {
         return (seed >> 8) % n;
     };
     for (int k = 0; k < 150; ++k) {
-        int x = static_cast<int>(next(640)) - 15, y = static_cast<int>(next(480)) - 15;
+        int x = static_cast<int>(next(kelvo::kScreenWidth)) - 15, y = static_cast<int>(next(kelvo::kScreenHeight)) - 15;
         // Every other sprite straddles an edge.
         if (k % 2 == 0) {
             switch (k % 8) {
@@ -55,7 +56,7 @@ kelvo::sdl::FramePlan MakePlan() {
         plan.sprites.push_back({x, y, 60 * kind + 30 * static_cast<int>(next(2)), 30 * static_cast<int>(next(4))});
     }
     for (int k = 0; k < 40; ++k) {
-        const int x = static_cast<int>(next(640)), y = static_cast<int>(next(480));
+        const int x = static_cast<int>(next(kelvo::kScreenWidth)), y = static_cast<int>(next(kelvo::kScreenHeight));
         plan.stars.push_back(kelvo::Rect{x, y, x + 1, y + 2});
     }
     plan.texts = {"    123450", "60", "Level", "Shield", "Ammo", "Special"};
@@ -68,7 +69,7 @@ int main() {
     using namespace kelvo;
     headless::HeadlessPlatform hp(KELVO_SOURCE_DIR "/assets");
     Ge2DEngine engine(hp.Get());
-    if (!engine.Init(640, 480, 16, true) ||
+    if (!engine.Init(kScreenWidth, kScreenHeight, 16, true) ||
         !engine.LoadSurface("Enemies", KELVO_SOURCE_DIR "/assets/Enemies.bmp", 300, 288, 0)) {
         std::fprintf(stderr, "kelvo_bench: cannot set up: %s\n", engine.LastLoadError().c_str());
         return 1;
@@ -88,8 +89,8 @@ int main() {
         for (const auto& s : sprites) engine.DrawSprite(s);
         back.SetForeColor(Rgb(255, 255, 255));
         for (const auto& r : plan.stars) back.DrawBox(r.left, r.top, r.right, r.bottom);
-        back.DrawLine(0, 443, 640, 443);
-        back.DrawLine(344, 0, 344, 480);
+        back.DrawLine(0, 443, kScreenWidth, 443);
+        back.DrawLine(344, 0, 344, kScreenHeight);
         back.SetFontTransparency(true);
         back.SetFont(font);
         for (size_t k = 0; k < plan.texts.size(); ++k) {
@@ -98,10 +99,11 @@ int main() {
     };
     sdl::ReferenceFrame reference(*engine.FindSurface("Enemies"), back, plan);
     auto viaSdl = [&] { reference.Draw(); };
-    std::vector<uint16_t> copy(640 * 480);
+    constexpr size_t kPixels = size_t{kScreenWidth} * kScreenHeight;
+    std::vector<uint16_t> copy(kPixels);
     auto floor = [&] {
-        std::memset(back.Row(0), 0, 640 * 480 * 2);
-        std::memcpy(copy.data(), back.Row(0), 640 * 480 * 2);
+        std::memset(back.Row(0), 0, kPixels * sizeof(uint16_t));
+        std::memcpy(copy.data(), back.Row(0), kPixels * sizeof(uint16_t));
     };
 
     const int runs = 3000;

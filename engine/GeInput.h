@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -16,8 +17,8 @@ public:
 
     int32_t lMouseSizeX = 16;
     int32_t lMouseSizeY = 16;
-    int32_t lScreenResX = 640;
-    int32_t lScreenResY = 480;
+    int32_t lScreenResX = kScreenWidth;
+    int32_t lScreenResY = kScreenHeight;
     int32_t MOUSE_SPEED = 2;
 
     // The highest key code the engine copies from a snapshot.

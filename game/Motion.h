@@ -8,6 +8,7 @@
 
 #include "engine/GeSprite.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -21,9 +22,9 @@ inline void MoveBySpeed(GeSprite& s) {
     s.ly = NearestI32(s.lSpeedY + static_cast<double>(s.ly), "sprite y");
 }
 
-// Wholly off the 640 x 480 screen; touching an edge still counts as on it.
+// Wholly off the screen; touching an edge still counts as on it.
 inline bool OffScreen(const GeSprite& s) {
-    return int64_t{s.lx} + s.lWidth < 0 || s.lx > 640 || s.ly > 480 || int64_t{s.ly} + s.lHeight < 0;
+    return int64_t{s.lx} + s.lWidth < 0 || s.lx > kScreenWidth || s.ly > kScreenHeight || int64_t{s.ly} + s.lHeight < 0;
 }
 
 // Two circles meet when the distance of their centres is at most the sum of

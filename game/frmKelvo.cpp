@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -26,7 +27,7 @@ void frmKelvo::Run() {
 }
 
 void frmKelvo::Answered(Answer answer) {
-    if (answer == Answer::Cancel) throw EndProgram(0);
+    if (answer == Answer::Cancel) throw EndProgram(kExitEnded);
     blnGameStarted = answer == Answer::No;
     sound.InitSound();
     oEngine = std::make_unique<Ge2DEngine>(platform);
@@ -36,15 +37,15 @@ void frmKelvo::Answered(Answer answer) {
 void frmKelvo::SetUp() {
     if (!oEngine) oEngine = std::make_unique<Ge2DEngine>(platform);
     if (!oInput) oInput = std::make_unique<GeInput>(platform);
-    if (!oEngine->Init(640, 480, 16, true)) {
-        throw EndProgram(1, "cannot take the display at 640 x 480 in 16-bit colour");
+    if (!oEngine->Init(kScreenWidth, kScreenHeight, 16, true)) {
+        throw EndProgram(kExitFailed, "cannot take the display at 640 x 480 in 16-bit colour");
     }
     // Before the mouse is acquired, so a game that opens in play never takes
     // the pointer of a window.
     oInput->SetMouseInUse(!blnGameStarted);
     if (!oInput->Init()) {
         oEngine->Done();
-        throw EndProgram(1, "cannot acquire the keyboard and the mouse");
+        throw EndProgram(kExitFailed, "cannot acquire the keyboard and the mouse");
     }
     LoadSurfaces();
     InitGameVals();
@@ -74,7 +75,7 @@ void frmKelvo::LoopPass() {
     if (!blnRunning) ErrorHandler();
     try {
         RunPass();
-        if (!platform.display.PumpEvents()) throw EndProgram(0);
+        if (!platform.display.PumpEvents()) throw EndProgram(kExitEnded);
     } catch (const GameFailure& failure) {
         Failed(failure);
     }
@@ -180,7 +181,7 @@ void frmKelvo::ErrorHandler() {
         if (oInput) oInput->Done();
     } catch (...) {
     }
-    throw EndProgram(failure_.empty() ? 0 : 1, failure_);
+    throw EndProgram(failure_.empty() ? kExitEnded : kExitFailed, failure_);
 }
 
 void frmKelvo::CheckDelay() { platform.clock.Sleep(NearestI32(g.sngGameDelay, "game delay")); }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ExitStatus.h"
+
 namespace kelvo {
 
 class GameFailure : public std::runtime_error {
@@ -19,7 +21,7 @@ public:
 // about it.
 class EndProgram {
 public:
-    explicit EndProgram(int status = 0, std::string message = {}, bool shown = false)
+    explicit EndProgram(int status = kExitEnded, std::string message = {}, bool shown = false)
         : status_(status), message_(std::move(message)), shown_(shown) {}
     int Status() const { return status_; }
     const std::string& Message() const { return message_; }

@@ -4,6 +4,7 @@
 #include "game/Motion.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -65,7 +66,7 @@ void frmKelvo::DrawEnemies() {
             picture.lx = NearestI32(e.sngX - w / 2.0, "enemy x");
             picture.ly = NearestI32(e.sngY - h / 2.0, "enemy y");
             oEngine->DrawSprite(picture);
-            if (picture.ly > 480) {
+            if (picture.ly > kScreenHeight) {
                 e.sngY = g.sngTopEnemyY - 320;
                 g.lngScore = Sub32(g.lngScore, 100, "score");
             }

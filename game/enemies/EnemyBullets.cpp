@@ -1,5 +1,6 @@
 // Enemy bullets and the damage they do.
 #include "game/Motion.h"
+#include "game/Rules.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
@@ -18,13 +19,15 @@ void frmKelvo::DrawEnemyBullets() {
         const int32_t px = NearestI32(ship.lWidth / 2.0 + ship.lx);
         const int32_t py = NearestI32(ship.lHeight / 2.0 + ship.ly);
         // The shield bubble is 75 pixels across and takes the hits itself.
-        const int32_t rp = g.intSpecial == 1 ? NearestI32(75 / 2.0) : NearestI32(ship.lWidth / 2.0);
+        const int32_t rp = g.intSpecial == special::kShield ? NearestI32(75 / 2.0) : NearestI32(ship.lWidth / 2.0);
         if (!CirclesMeet(px, py, rp, bx, by, rb)) {
             oEngine->DrawSprite(b);
             return true;
         }
 
-        if (g.intSpecial != 1) g.sngShield = static_cast<float>(static_cast<double>(g.sngShield) - g.EnemyKinds(b.i).lngDamage);
+        if (g.intSpecial != special::kShield) {
+            g.sngShield = static_cast<float>(static_cast<double>(g.sngShield) - g.EnemyKinds(b.i).lngDamage);
+        }
         if (!(g.sngShield > 0)) {
             // Ended again for every further hit of the frame; the result is
             // the same each time.

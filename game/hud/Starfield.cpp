@@ -3,6 +3,7 @@
 #include "game/frmKelvo.h"
 #include "platform/Color.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -11,9 +12,10 @@ void frmKelvo::MoveAndDrawStars() {
     for (int32_t i = 1; i <= Table1<tStar, 20>::UBound(); ++i) {
         tStar& star = g.Stars(i);
         star.sngY = star.sngSpeed + star.sngY;
-        // A star at exactly 480 waits one more frame below the last row.
-        if (star.sngY > 480) {
-            star.sngX = static_cast<float>(WholePart(Rnd() * 640.0));
+        // A star at exactly the screen's height waits one more frame below the
+        // last row.
+        if (star.sngY > kScreenHeight) {
+            star.sngX = static_cast<float>(WholePart(Rnd() * static_cast<double>(kScreenWidth)));
             star.sngY = 0;
             star.sngSpeed = Rnd() + 0.5f;
         }

@@ -1,18 +1,20 @@
 // The status bar and the on-screen text, drawn last in a game frame so they
 // cover whatever reaches the bottom rows.
+#include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "game/screens/NumberText.h"
 #include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
 using screen::kWhite;
 
 void frmKelvo::DrawBottomStuff() {
-    GeSprite& border = WorkSprite("Border", 0, 0, 640, 20);
+    GeSprite& border = WorkSprite("Border", 0, 0, kScreenWidth, 20);
     border.lx = 0;
-    border.ly = 460;
+    border.ly = kStatusBarTop;
     oEngine->DrawSprite(border);
 
     // One icon per round, in a row 2 pixels apart, centred in the band from 462.
@@ -36,7 +38,7 @@ void frmKelvo::DrawBottomStuff() {
         oEngine->DrawSprite(bar);
     }
 
-    if (g.intSpecial != 0 && g.sngSpecialLength != 0) {
+    if (g.intSpecial != special::kNone && g.sngSpecialLength != 0) {
         const float elapsed = Timer() - g.sngSpecialStart;
         if (elapsed < g.sngSpecialLength) {
             const float left100 = (g.sngSpecialLength - elapsed) / g.sngSpecialLength * 100.0f;

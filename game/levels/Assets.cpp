@@ -1,5 +1,6 @@
 // The thirteen bitmaps of the game, loaded at start-up under their names.
 #include "game/frmKelvo.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -14,7 +15,7 @@ struct SurfaceRow {
 constexpr SurfaceRow kSurfaces[] = {
     {"MyShip", "\\myship.bmp", 300, 50},
     {"Pointer", "\\Pointer.bmp", 243, 46},
-    {"Border", "\\border.bmp", 640, 20},
+    {"Border", "\\border.bmp", kScreenWidth, 20},
     {"StatusBars", "\\StatusBars.bmp", 500, 32},
     {"PowerUps", "\\PowerUp.bmp", 150, 15},
     {"SExplosion", "\\SmallExplosion.bmp", 120, 15},

@@ -1,8 +1,10 @@
 // Preparing a new game: every game value in its start state, in a fixed
 // order, because the random draws of the first level and the starfield
 // follow one another.
+#include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -36,9 +38,9 @@ void FillWeapons(Table1<tWeapon, 10>& weapons) {
         row.intBulletWidth = width;
         row.intBulletHeight = height;
     };
-    fill(1, 40, -5, 1, 5, 11);
-    fill(2, 40, -5, 3, 5, 5);
-    fill(3, 35, -6, 1, 3, 15);
+    fill(weapon::kGun, 40, -5, 1, 5, 11);
+    fill(weapon::kSpread, 40, -5, 3, 5, 5);
+    fill(weapon::kLaser, 35, -6, 1, 3, 15);
 }
 
 }  // namespace
@@ -73,14 +75,14 @@ void frmKelvo::InitGameVals() {
     g.sngLastReload = 0;
 
     g.sngShield = 100;
-    g.intSpecial = 0;
+    g.intSpecial = special::kNone;
     g.sngSpecialLength = 0;
     g.sngSpecialStart = 0;
 
     SetPlayerImage(1);
 
     FillWeapons(g.Weapons);
-    g.CurrentWeapon = g.Weapons(1);
+    g.CurrentWeapon = g.Weapons(weapon::kGun);
 
     if (!oEngine) throw GameFailure("a new game needs the engine");
     oSprite = oEngine->CreateSprite("MyShip", Mul32(Sub32(g.intPlayerImage, 1), 15), 0, g.intPlayerWidth,
@@ -91,8 +93,8 @@ void frmKelvo::InitGameVals() {
 
     for (int32_t i = 1; i <= Table1<tStar, 20>::UBound(); ++i) {
         tStar& star = g.Stars(i);
-        star.sngX = static_cast<float>(WholePart(Rnd() * 640.0));
-        star.sngY = static_cast<float>(WholePart(Rnd() * 480.0));
+        star.sngX = static_cast<float>(WholePart(Rnd() * static_cast<double>(kScreenWidth)));
+        star.sngY = static_cast<float>(WholePart(Rnd() * static_cast<double>(kScreenHeight)));
         star.sngSpeed = Rnd() + 0.5f;
     }
 

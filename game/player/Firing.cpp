@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Motion.h"
+#include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
@@ -39,12 +40,12 @@ void frmKelvo::CheckFire() {
         cPlayerBullets.Add(std::move(bullet));
     };
 
-    if (weapon.intNumber == 1) {
+    if (weapon.intNumber == weapon::kGun) {
         // The left or the right gun, at random.
         const double gun = WholePart(Rnd() * 2.0);
         const double lx = gun == 0 ? ship.lWidth / 2.0 + ship.lx - 12 : ship.lWidth / 2.0 + ship.lx + 7;
         launch(lx, ship.ly, 0, weapon.sngSpeed);
-    } else if (weapon.intNumber == 3) {
+    } else if (weapon.intNumber == weapon::kLaser) {
         launch(ship.lWidth / 2.0 + ship.lx - 1, ship.ly, 0, weapon.sngSpeed);
     } else {
         const int16_t n = weapon.intBullets;

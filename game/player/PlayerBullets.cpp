@@ -1,5 +1,6 @@
 // The player's bullets and their hits.
 #include "game/Motion.h"
+#include "game/Rules.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
@@ -26,7 +27,7 @@ void frmKelvo::DrawPlayerBullets() {
             const int32_t ey = NearestI32(e.sngY, "enemy y");
             if (!CirclesMeet(ex, ey, re, bx, by, rb)) continue;
 
-            if (b.i == 3) {
+            if (b.i == weapon::kLaser) {
                 // The laser is not spent: it goes on from the enemy's top edge.
                 b.ly = NearestI32(e.sngY - kind.intHeight / 2.0 - b.lHeight, "laser y");
             } else {

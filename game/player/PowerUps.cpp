@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "game/Motion.h"
+#include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -16,7 +18,10 @@ struct Drop {
     int16_t kind;
     int32_t left;
 };
-constexpr Drop kDrops[] = {{2, 1, 45}, {6, 5, 60}, {12, 6, 75}, {20, 4, 15}, {45, 3, 30}, {96, 2, 0}};
+constexpr Drop kDrops[] = {
+    {2, powerup::kShield, 45},  {6, powerup::kSpread, 60},  {12, powerup::kLaser, 75},
+    {20, powerup::kPoints5000, 15}, {45, powerup::kRepair, 30}, {96, powerup::kPoints1000, 0},
+};
 
 }  // namespace
 
@@ -62,30 +67,30 @@ void frmKelvo::DrawPowerUp() {
         if (CirclesMeet(sx, sy, rs, ux, uy, ru)) {
             keep = false;
             switch (p.i) {
-                case 1:
-                    BeginSpecial(1, 15);
+                case powerup::kShield:
+                    BeginSpecial(special::kShield, 15);
                     break;
-                case 2:
+                case powerup::kPoints1000:
                     g.lngScore = Add32(g.lngScore, 1000, "score");
                     break;
-                case 3:
+                case powerup::kRepair:
                     g.sngShield = g.sngShield + 10.0f > 100 ? 100.0f : g.sngShield + 10.0f;
                     break;
-                case 4:
+                case powerup::kPoints5000:
                     g.lngScore = Add32(g.lngScore, 5000, "score");
                     break;
-                case 5:
-                    BeginSpecial(2, 15);
+                case powerup::kSpread:
+                    BeginSpecial(special::kSpread, 15);
                     break;
-                case 6:
-                    BeginSpecial(3, 15);
+                case powerup::kLaser:
+                    BeginSpecial(special::kLaser, 15);
                     break;
                 default:
                     break;
             }
         }
-        // Below y = 480 it has fallen behind the status bar for good.
-        if (keep && p.ly <= 480) {
+        // Below the screen's last row it has fallen behind the status bar for good.
+        if (keep && p.ly <= kScreenHeight) {
             oEngine->DrawSprite(p);
             return true;
         }
@@ -95,7 +100,7 @@ void frmKelvo::DrawPowerUp() {
 
 void frmKelvo::BeginSpecial(int16_t Index, float sngSecondsLength) {
     float length = sngSecondsLength;
-    if (g.intSpecial != 0) {
+    if (g.intSpecial != special::kNone) {
         if (g.intSpecial == Index) {
             // The same special again: what was left of it, plus the new length.
             length = g.sngSpecialLength + g.sngSpecialStart - Timer() + sngSecondsLength;
@@ -106,33 +111,33 @@ void frmKelvo::BeginSpecial(int16_t Index, float sngSecondsLength) {
     g.intSpecial = Index;
     g.sngSpecialStart = Timer();
     g.sngSpecialLength = length;
-    if (Index == 2) {
-        g.CurrentWeapon = g.Weapons(2);
+    if (Index == special::kSpread) {
+        g.CurrentWeapon = g.Weapons(weapon::kSpread);
         SetPlayerImage(2);
-    } else if (Index == 3) {
-        g.CurrentWeapon = g.Weapons(3);
+    } else if (Index == special::kLaser) {
+        g.CurrentWeapon = g.Weapons(weapon::kLaser);
         SetPlayerImage(3);
     }
 }
 
 void frmKelvo::EndSpecial() {
-    if (g.intSpecial == 2 || g.intSpecial == 3) {
-        g.CurrentWeapon = g.Weapons(1);
+    if (g.intSpecial == special::kSpread || g.intSpecial == special::kLaser) {
+        g.CurrentWeapon = g.Weapons(weapon::kGun);
         SetPlayerImage(1);
     }
-    g.intSpecial = 0;
+    g.intSpecial = special::kNone;
     g.sngSpecialLength = 0;
     g.sngSpecialStart = 0;
 }
 
 void frmKelvo::DoSpecial() {
-    if (g.intSpecial == 0) return;
+    if (g.intSpecial == special::kNone) return;
     const float end = g.sngSpecialLength + g.sngSpecialStart;
     if (Timer() > end) {
         EndSpecial();
         return;
     }
-    if (g.intSpecial == 1) {
+    if (g.intSpecial == special::kShield) {
         const GeSprite& ship = Player();
         GeSprite& bubble = WorkSprite("Shield", 0, 0, 75, 75);
         bubble.lx = NearestI32(ship.lWidth / 2.0 + ship.lx - bubble.lWidth / 2.0 + 0.5, "shield x");

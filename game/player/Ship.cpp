@@ -1,15 +1,17 @@
 // The player's ship: movement in its band, the cross-hair lines, drawing and
 // the image that follows the weapon.
+#include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "platform/Color.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
 namespace {
 
-// The band the ship may fly in; the status bar starts at y = 460.
-constexpr int32_t kBandRight = 640, kBandTop = 360, kBandBottom = 460;
+// The band the ship may fly in, above the status bar.
+constexpr int32_t kBandRight = kScreenWidth, kBandTop = 360, kBandBottom = kStatusBarTop;
 constexpr int32_t kStep = 10;
 
 }  // namespace
@@ -54,8 +56,8 @@ void frmKelvo::DrawMyShipGridLines() {
     const int16_t cy = NearestI16(ship.lHeight / 2.0 + ship.ly, "ship centre y");
     Surface& back = BackBuffer();
     back.SetForeColor(Rgb(0, 10, 0));
-    back.DrawLine(0, cy, 640, cy);
-    back.DrawLine(cx, 0, cx, 480);
+    back.DrawLine(0, cy, kScreenWidth, cy);
+    back.DrawLine(cx, 0, cx, kScreenHeight);
 }
 
 void frmKelvo::DrawMyShip() {

@@ -35,8 +35,8 @@ constexpr char kKeyChar[kLastNameKey + 1] = {
     // 57
     ' ',
 };
-static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik::Z] == 'Z' && kKeyChar[dik::M] == 'M' &&
-              kKeyChar[dik::SPACE] == ' ');
+static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik::Z] == 'Z' &&
+              kKeyChar[dik::M] == 'M' && kKeyChar[dik::SPACE] == ' ');
 static_assert(dik::RETURN <= kLastNameKey);
 
 }  // namespace

@@ -78,7 +78,7 @@ void frmKelvo::CheckKeysPaused() {
                 break;
             case 2:
                 // "Exit Game": nothing more is drawn and nothing is saved.
-                throw EndProgram(0);
+                throw EndProgram(kExitEnded);
             default:
                 leavePause();
                 break;

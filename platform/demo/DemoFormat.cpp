@@ -47,7 +47,7 @@ bool EveryCall(Channel c) {
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
     lastIndex_.fill(-1);
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw DemoError(DemoError::Kind::Unreadable, path + ": cannot write the demo: " + std::strerror(errno));
+    if (!file_) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
     std::string fields;
     {
         // The header's fields go through the same encoders as the records.
@@ -204,7 +204,7 @@ void Writer::Flush() {
     pending_.clear();
     summedUpTo_ = 0;
     if (!ok || std::fflush(file_) != 0) {
-        throw DemoError(DemoError::Kind::Unreadable, path_ + ": cannot write the demo: " + std::strerror(errno));
+        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
     }
 }
 
@@ -212,7 +212,7 @@ void Writer::Close() {
     Flush();
     if (file_ && std::fclose(file_) != 0) {
         file_ = nullptr;
-        throw DemoError(DemoError::Kind::Unreadable, path_ + ": cannot write the demo: " + std::strerror(errno));
+        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
     }
     file_ = nullptr;
 }

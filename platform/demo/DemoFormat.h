@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ExitStatus.h"
 #include "platform/Input.h"
 
 namespace kelvo::demo {
@@ -83,14 +84,15 @@ struct Ending {
 class DemoError : public std::runtime_error {
 public:
     enum class Kind {
-        Unreadable,  // cannot be opened or written
+        Unreadable,  // cannot be opened or read
+        Unwritable,  // cannot be made or written
         Damaged,     // foreign, truncated inside its header, or bytes that make no sense
         RanOut,      // cut short: it ends before the game does
         OutOfStep,   // the game no longer does what the recording did
     };
     DemoError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
     Kind kind() const { return kind_; }
-    int ExitStatus() const { return kind_ == Kind::OutOfStep ? 3 : 2; }
+    int ExitStatus() const { return kind_ == Kind::OutOfStep ? kExitOutOfStep : kExitUnusable; }
 
 private:
     Kind kind_;
@@ -108,7 +110,7 @@ struct Fnv32 {
 // Appends records as the game goes; Flush hands them to the file.
 class Writer {
 public:
-    // Creates or truncates the file; throws DemoError (Unreadable) when it
+    // Creates or truncates the file; throws DemoError (Unwritable) when it
     // cannot.
     Writer(const std::string& path, const Header& header);
     ~Writer();
@@ -127,7 +129,7 @@ public:
     void Failure(Channel c, int64_t index, const std::string& message);
     void Check(const Totals& t);
     void End(const Ending& e);
-    // Throws DemoError (Unreadable) when the file cannot take the bytes.
+    // Throws DemoError (Unwritable) when the file cannot take the bytes.
     void Flush();
     void Close();
     const std::string& Path() const { return path_; }

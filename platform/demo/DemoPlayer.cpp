@@ -129,7 +129,7 @@ public:
         p_.Pumped();
         if (!viewerOpen) {
             p_.stoppedByViewer_ = true;
-            throw EndProgram(0);
+            throw EndProgram(kExitEnded);
         }
         return open;
     }

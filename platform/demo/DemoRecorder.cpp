@@ -202,7 +202,7 @@ Recorder::Recorder(Platform& base, const std::string& path, const Header& header
 Recorder::~Recorder() {
     if (finished_) return;
     try {
-        Finish(1, "the recording stopped before the game ended", std::nullopt);
+        Finish(kExitFailed, "the recording stopped before the game ended", std::nullopt);
     } catch (...) {
     }
 }

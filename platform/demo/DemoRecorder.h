@@ -18,7 +18,7 @@ namespace kelvo::demo {
 
 class Recorder {
 public:
-    // Throws DemoError (Unreadable) when the file cannot be written.
+    // Throws DemoError (Unwritable) when the file cannot be written.
     Recorder(Platform& base, const std::string& path, const Header& header);
     ~Recorder();
     Recorder(const Recorder&) = delete;
