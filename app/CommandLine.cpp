@@ -5,7 +5,7 @@ namespace kelvo {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     auto setMode = [&](CommandLine::Mode m, const std::string& option) {
-        if (cl.mode != CommandLine::Mode::Play && cl.mode != m) {
+        if (cl.mode != CommandLine::Mode::Game && cl.mode != m) {
             cl.error = "option " + option + " cannot be combined with the others given";
         }
         cl.mode = m;

@@ -8,8 +8,8 @@
 namespace kelvo {
 
 struct CommandLine {
-    enum class Mode { Play, Help, Version, Record, Replay, Timedemo };
-    Mode mode = Mode::Play;
+    enum class Mode { Game, Help, Version, Record, Replay, Timedemo };
+    Mode mode = Mode::Game;
     std::string demoFile;       // for Record, Replay and Timedemo
     bool windowed = false;
     bool integerScale = false;

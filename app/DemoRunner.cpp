@@ -11,10 +11,10 @@
 
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
+#include "platform/ExitStatus.h"
 #include "platform/GameFiles.h"
 #include "platform/InputFile.h"
-#include "platform/ExitStatus.h"
-#include "platform/demo/DemoPlayer.h"
+#include "platform/demo/DemoPlayback.h"
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -42,8 +42,9 @@ bool IsAsset(const fs::path& p) {
     return ext == ".bmp" || ext == ".wav";
 }
 
-std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Line(const char* format, ...) {
+// The lines the modes print, formatted as printf does.
+std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Formatted(const char* format, ...) {
     char b[512];
     va_list args;
     va_start(args, format);
@@ -52,13 +53,14 @@ std::string Line(const char* format, ...) {
     return b;
 }
 
-void Say(std::string& err, const std::string& what) { err += "kelvo: " + what + "\n"; }
+// One line of standard error, in the program's own voice.
+void AppendErrorLine(std::string& err, const std::string& what) { err += "kelvo: " + what + "\n"; }
 
 // Compares the ending with the recorded one; when they differ, the game's own
 // last word (a bitmap missing here, say) tells why.
-void Finish(demo::Player& player, const GameEnd& end, uint64_t state) {
+void CheckEnding(demo::Playback& playback, const GameEnd& end, uint64_t state) {
     try {
-        player.Finish(end.status, state);
+        playback.Finish(end.status, state);
     } catch (const demo::DemoError& e) {
         if (end.message.empty()) throw;
         throw demo::DemoError(e.kind(), std::string(e.what()) + "\nkelvo: the game ended: " + end.message);
@@ -125,12 +127,12 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
         const GameEnd end = RunToEnd(game);
         const uint64_t state = GameStateHash(game);
         recorder.Finish(end.status, end.message, state);
-        if (!end.message.empty()) Say(err, end.message);
-        out +=
-            Line("recorded=%s frames=%" PRId64 " state=%s\n", file.c_str(), recorder.Frames(), HashText(state).c_str());
+        if (!end.message.empty()) AppendErrorLine(err, end.message);
+        out += Formatted("recorded=%s frames=%" PRId64 " state=%s\n", file.c_str(), recorder.Frames(),
+                         HashText(state).c_str());
         return end.status;
     } catch (const demo::DemoError& e) {
-        Say(err, e.what());
+        AppendErrorLine(err, e.what());
         return e.ExitStatus();
     }
 }
@@ -143,18 +145,18 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
                           base.messageBox, folder.Path(), folder.Path() + "/hscores.dat"};
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
-        demo::Player player(inFolder, d, options);
-        frmKelvo game(player.Get());
-        player.SetStateHash([&game] { return GameStateHash(game); });
+        demo::Playback playback(inFolder, d, options);
+        frmKelvo game(playback.Get());
+        playback.SetStateHash([&game] { return GameStateHash(game); });
         GameEnd end = RunToEnd(game);
         end.message = folder.Outside(end.message);
-        if (player.StoppedByViewer()) return kExitEnded;
-        Finish(player, end, GameStateHash(game));
-        out += Line("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), player.Passes(),
+        if (playback.StoppedByViewer()) return kExitEnded;
+        CheckEnding(playback, end, GameStateHash(game));
+        out += Formatted("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), playback.Passes(),
                     HashText(GameStateHash(game)).c_str());
         return kExitEnded;
     } catch (const demo::DemoError& e) {
-        Say(err, e.what());
+        AppendErrorLine(err, e.what());
         return e.ExitStatus();
     }
 }
@@ -173,9 +175,9 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         options.honourSleep = false;
         options.sound = false;
         options.onPass = std::move(onPass);
-        demo::Player player(hp.Get(), d, options);
-        frmKelvo game(player.Get());
-        player.SetStateHash([&game] { return GameStateHash(game); });
+        demo::Playback playback(hp.Get(), d, options);
+        frmKelvo game(playback.Get());
+        playback.SetStateHash([&game] { return GameStateHash(game); });
         const auto t0 = std::chrono::steady_clock::now();
         std::string ranOut;
         GameEnd end;
@@ -191,16 +193,16 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         r.seconds = std::chrono::duration<double>(t1 - t0).count();
         r.state = GameStateHash(game);
         r.played = true;
-        out += Line("frames=%" PRId64 " seconds=%.3f fps=%.1f state=%s\n", r.frames, r.seconds,
+        out += Formatted("frames=%" PRId64 " seconds=%.3f fps=%.1f state=%s\n", r.frames, r.seconds,
                     r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0, HashText(r.state).c_str());
         if (!ranOut.empty()) {
-            Say(err, ranOut);
+            AppendErrorLine(err, ranOut);
             return kExitUnusable;
         }
-        Finish(player, end, r.state);
+        CheckEnding(playback, end, r.state);
         return kExitEnded;
     } catch (const demo::DemoError& e) {
-        Say(err, e.what());
+        AppendErrorLine(err, e.what());
         return e.ExitStatus();
     }
 }

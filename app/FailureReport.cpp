@@ -7,14 +7,14 @@
 namespace kelvo {
 
 namespace {
-bool Named(const char* variable) {
+bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
 }  // namespace
 
 FailureChannels ChannelsOfThisProcess() {
-    return FailureChannels{isatty(STDERR_FILENO) == 1, Named("DISPLAY") || Named("WAYLAND_DISPLAY")};
+    return FailureChannels{isatty(STDERR_FILENO) == 1, IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")};
 }
 
 void ReportFailure(const std::string& message, const FailureChannels& channels, MessageBox& box, std::FILE* err,

@@ -18,19 +18,19 @@
 namespace {
 
 // Says why the game failed, where the player can see it.
-void Failed(const std::string& message, bool shown = false) {
+void ShowFailure(const std::string& message, bool shown = false) {
     kelvo::ReportFailure(message, kelvo::ChannelsOfThisProcess(), *kelvo::sdl::MakeMessageBox(), stderr, shown);
 }
 
-// The status of the game's end, after its one line of why, if any.
-int Ended(const kelvo::GameEnd& end) {
-    Failed(end.message, end.shown);
+// Says why the game ended, when it failed, and gives the exit status of its end.
+int ReportEnd(const kelvo::GameEnd& end) {
+    ShowFailure(end.message, end.shown);
     return end.status;
 }
 
 int RunGame(kelvo::Platform& platform) {
     kelvo::frmKelvo game(platform);
-    return Ended(kelvo::RunToEnd(game));
+    return ReportEnd(kelvo::RunToEnd(game));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         files = kelvo::LocateGameFiles(kelvo::ExecutableFolder());
         kelvo::PrepareHighScores(files);
     } catch (const kelvo::GameFailure& e) {
-        Failed(e.what());
+        ShowFailure(e.what());
         return kelvo::kExitFailed;
     }
     std::string out, err;
@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
         }
         return RunGame(sdl.Get());
     } catch (const kelvo::EndProgram& end) {
-        return Ended({end.Status(), end.Message(), end.Shown()});
+        return ReportEnd({end.Status(), end.Message(), end.Shown()});
     } catch (const std::exception& e) {
-        Failed(e.what());
+        ShowFailure(e.what());
         return kelvo::kExitFailed;
     }
 }

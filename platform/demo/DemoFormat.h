@@ -65,7 +65,7 @@ struct Header {
     std::string highScores;  // hscores.dat as it was when the recording began
 };
 
-// Totals at a point of the game; the player compares them with its own.
+// Totals at a point of the game; the playback compares them with its own.
 struct Totals {
     int64_t passes = 0;
     int64_t calls = 0;

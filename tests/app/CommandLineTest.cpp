@@ -14,23 +14,23 @@ TEST(CommandLineTest, Parses) {
         bool windowed, integer, fails;
         bool sound = true;
     } cases[] = {
-        {{}, M::Play, "", false, false, false},
+        {{}, M::Game, "", false, false, false},
         {{"--help"}, M::Help, "", false, false, false},
         {{"-h"}, M::Help, "", false, false, false},
         {{"--version"}, M::Version, "", false, false, false},
-        {{"--windowed", "--integer-scale"}, M::Play, "", true, true, false},
+        {{"--windowed", "--integer-scale"}, M::Game, "", true, true, false},
         {{"--record", "a.demo"}, M::Record, "a.demo", false, false, false},
         {{"--windowed", "--play", "b.demo"}, M::Replay, "b.demo", true, false, false},
         {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", false, false, false},
-        {{"--no-sound"}, M::Play, "", false, false, false, false},
+        {{"--no-sound"}, M::Game, "", false, false, false, false},
         {{"--record", "d.demo", "--no-sound", "--windowed"}, M::Record, "d.demo", true, false, false, false},
-        {{"--record"}, M::Play, "", false, false, true},    // no file
-        {{"--play", ""}, M::Play, "", false, false, true},  // empty file
+        {{"--record"}, M::Game, "", false, false, true},    // no file
+        {{"--play", ""}, M::Game, "", false, false, true},  // empty file
         {{"--record", "a", "--play", "b"}, M::Record, "", false, false, true},
         {{"--record", "a", "--record", "b"}, M::Record, "", false, false, true},
-        {{"--fullscreen"}, M::Play, "", false, false, true},  // unknown
-        {{"--nosound"}, M::Play, "", false, false, true},     // unknown
-        {{"game.demo"}, M::Play, "", false, false, true},     // not an option
+        {{"--fullscreen"}, M::Game, "", false, false, true},  // unknown
+        {{"--nosound"}, M::Game, "", false, false, true},     // unknown
+        {{"game.demo"}, M::Game, "", false, false, true},     // not an option
     };
     for (const auto& c : cases) {
         std::string joined;

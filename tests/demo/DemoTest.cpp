@@ -15,7 +15,7 @@
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
 #include "platform/demo/DemoFormat.h"
-#include "platform/demo/DemoPlayer.h"
+#include "platform/demo/DemoPlayback.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
@@ -284,12 +284,12 @@ TEST(Demo, AGameThatNoLongerPlaysAsRecordedIsCaughtOutOfStep) {
     hp.audio.requireFiles = false;
     demo::PlaybackOptions options;
     options.honourSleep = false;
-    demo::Player player(hp.Get(), d, options);
-    ChangedGame game(player.Get());
-    player.SetStateHash([&game] { return GameStateHash(game); });
+    demo::Playback playback(hp.Get(), d, options);
+    ChangedGame game(playback.Get());
+    playback.SetStateHash([&game] { return GameStateHash(game); });
     try {
         const GameEnd end = RunToEnd(game);
-        player.Finish(end.status, GameStateHash(game));
+        playback.Finish(end.status, GameStateHash(game));
         FAIL() << "the changed game passed as the recorded one";
     } catch (const demo::DemoError& e) {
         EXPECT_EQ(e.ExitStatus(), 3);

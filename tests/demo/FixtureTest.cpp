@@ -10,7 +10,7 @@
 #include "app/DemoRunner.h"
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
-#include "platform/demo/DemoPlayer.h"
+#include "platform/demo/DemoPlayback.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestFolder.h"
 
@@ -74,14 +74,14 @@ Seen Watch(const std::string& file) {
         wasStarted = k.blnGameStarted;
         seen.explosions = std::max(seen.explosions, k.g.lngSmallExplosionCount);
     };
-    demo::Player player(hp.Get(), d, options);
-    frmKelvo g(player.Get());
+    demo::Playback playback(hp.Get(), d, options);
+    frmKelvo g(playback.Get());
     game = &g;
     const GameEnd end = RunToEnd(g);
     seen.state = HashText(GameStateHash(g));
     seen.name = g.g.strPlayerName;
     // Throws when the game ended otherwise than the recording did.
-    player.Finish(end.status, GameStateHash(g));
+    playback.Finish(end.status, GameStateHash(g));
     // The end record keeps the value the recording printed.
     EXPECT_EQ(HashText(d.ending.totals.hash), Trimmed(ReadFile(file.substr(0, file.size() - 5) + ".state")));
     return seen;

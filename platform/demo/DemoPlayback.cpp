@@ -1,4 +1,4 @@
-#include "platform/demo/DemoPlayer.h"
+#include "platform/demo/DemoPlayback.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -17,7 +17,7 @@ std::string Hex(uint64_t v) {
 }  // namespace
 
 template <typename T, typename Decode>
-const T& Player::Reading(Channel c, std::optional<T>& last, Decode decode) {
+const T& Playback::Reading(Channel c, std::optional<T>& last, Decode decode) {
     const int64_t k = Begin(c);
     const Record* r = Peek();
     if (IsReading(r, c, k)) {
@@ -29,9 +29,9 @@ const T& Player::Reading(Channel c, std::optional<T>& last, Decode decode) {
     return *last;
 }
 
-class Player::PClock : public Clock {
+class Playback::PClock : public Clock {
 public:
-    explicit PClock(Player& p) : p_(p) {}
+    explicit PClock(Playback& p) : p_(p) {}
     float Timer() override {
         return p_.Reading(Channel::Timer, p_.timer_, [](const Record& r) {
             const auto bits = static_cast<uint32_t>(r.value);
@@ -48,12 +48,12 @@ public:
     }
 
 private:
-    Player& p_;
+    Playback& p_;
 };
 
-class Player::PKeyboard : public Keyboard {
+class Playback::PKeyboard : public Keyboard {
 public:
-    explicit PKeyboard(Player& p) : p_(p) {}
+    explicit PKeyboard(Playback& p) : p_(p) {}
     bool Acquire() override {
         if (p_.options_.viewerKeyboard) p_.options_.viewerKeyboard->Acquire();
         const int64_t k = p_.Begin(Channel::KeyboardAcquire);
@@ -79,12 +79,12 @@ public:
     }
 
 private:
-    Player& p_;
+    Playback& p_;
 };
 
-class Player::PMouse : public Mouse {
+class Playback::PMouse : public Mouse {
 public:
-    explicit PMouse(Player& p) : p_(p) {}
+    explicit PMouse(Playback& p) : p_(p) {}
     bool Acquire() override {
         const int64_t k = p_.Begin(Channel::MouseAcquire);
         return p_.Required(Channel::MouseAcquire, k).value != 0;
@@ -102,12 +102,12 @@ public:
     void SetInUse(bool) override {}
 
 private:
-    Player& p_;
+    Playback& p_;
 };
 
-class Player::PDisplay : public Display {
+class Playback::PDisplay : public Display {
 public:
-    explicit PDisplay(Player& p) : p_(p) {}
+    explicit PDisplay(Playback& p) : p_(p) {}
     bool Open(int32_t w, int32_t h, int32_t bpp) override {
         const int64_t k = p_.Begin(Channel::DisplayOpen);
         const bool recorded = p_.Required(Channel::DisplayOpen, k).value != 0;
@@ -135,12 +135,12 @@ public:
     }
 
 private:
-    Player& p_;
+    Playback& p_;
 };
 
-class Player::PAudio : public AudioDevice {
+class Playback::PAudio : public AudioDevice {
 public:
-    explicit PAudio(Player& p) : p_(p) {}
+    explicit PAudio(Playback& p) : p_(p) {}
     bool Open() override {
         const int64_t k = p_.Begin(Channel::AudioOpen);
         const bool recorded = p_.Required(Channel::AudioOpen, k).value != 0;
@@ -164,13 +164,13 @@ public:
     void Close() override { p_.base_.audio.Close(); }
 
 private:
-    Player& p_;
+    Playback& p_;
     bool open_ = false;
 };
 
-class Player::PRandom : public Random {
+class Playback::PRandom : public Random {
 public:
-    explicit PRandom(Player& p) : p_(p) {}
+    explicit PRandom(Playback& p) : p_(p) {}
     float Next() override {
         ++p_.draws_;
         return random_.Next();
@@ -186,13 +186,13 @@ public:
     }
 
 private:
-    Player& p_;
+    Playback& p_;
     DefaultRandom random_;
 };
 
-class Player::PMessageBox : public MessageBox {
+class Playback::PMessageBox : public MessageBox {
 public:
-    explicit PMessageBox(Player& p) : p_(p) {}
+    explicit PMessageBox(Playback& p) : p_(p) {}
     Answer AskYesNoCancel(const std::string&, const std::string&) override {
         const int64_t k = p_.Begin(Channel::Question);
         return static_cast<Answer>(p_.Required(Channel::Question, k).value);
@@ -200,10 +200,10 @@ public:
     void ShowOk(const std::string& title, const std::string& text) override { p_.base_.messageBox.ShowOk(title, text); }
 
 private:
-    Player& p_;
+    Playback& p_;
 };
 
-Player::Player(Platform& base, const Demo& demo, PlaybackOptions options)
+Playback::Playback(Platform& base, const Demo& demo, PlaybackOptions options)
     : base_(base),
       demo_(demo),
       options_(std::move(options)),
@@ -217,15 +217,15 @@ Player::Player(Platform& base, const Demo& demo, PlaybackOptions options)
       platform_{*display_,    *keyboard_,         *mouseDev_,         *audio_, *clock_, *random_,
                 *messageBox_, base.programFolder, base.highScoresFile} {}
 
-Player::~Player() = default;
+Playback::~Playback() = default;
 
-bool Player::IsReading(const Record* r, Channel c, int64_t k) const {
+bool Playback::IsReading(const Record* r, Channel c, int64_t k) const {
     return r && r->type != static_cast<uint8_t>(RecordType::Failure) &&
            r->type != static_cast<uint8_t>(RecordType::Check) && r->type != static_cast<uint8_t>(RecordType::End) &&
            r->channel == c && r->index == k;
 }
 
-int64_t Player::Begin(Channel c) {
+int64_t Playback::Begin(Channel c) {
     const int64_t k = counts_[static_cast<size_t>(c)]++;
     const Record* r = Peek();
     if (!r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End)) {
@@ -243,7 +243,7 @@ int64_t Player::Begin(Channel c) {
     return k;
 }
 
-const Record& Player::Required(Channel c, int64_t k) {
+const Record& Playback::Required(Channel c, int64_t k) {
     const Record* r = Peek();
     if (IsReading(r, c, k)) {
         ++pos_;
@@ -256,23 +256,23 @@ const Record& Player::Required(Channel c, int64_t k) {
     OutOfStep(std::string("the game asks for the ") + ChannelName(c) + " where the recording has something else");
 }
 
-void Player::OutOfStep(const std::string& what) const {
+void Playback::OutOfStep(const std::string& what) const {
     throw DemoError(DemoError::Kind::OutOfStep, demo_.path + ": out of step at pass " + std::to_string(passes_ + 1) +
                                                     ": " + what + "; the game no longer plays as it did when recorded");
 }
 
-void Player::RanOut() const {
+void Playback::RanOut() const {
     throw DemoError(DemoError::Kind::RanOut, demo_.path + ": the demo runs out after " + std::to_string(passes_) +
                                                  " passes, before the game ends (the recording was cut short)");
 }
 
-int64_t Player::TotalCalls() const {
+int64_t Playback::TotalCalls() const {
     int64_t n = 0;
     for (int64_t c : counts_) n += c;
     return n;
 }
 
-void Player::Verify(const Totals& t, bool hashToo) const {
+void Playback::Verify(const Totals& t, bool hashToo) const {
     if (t.passes != passes_) OutOfStep("a check of pass " + std::to_string(t.passes) + " comes at another pass");
     if (t.calls != TotalCalls()) {
         OutOfStep("the game made " + std::to_string(TotalCalls()) + " platform calls where the recording made " +
@@ -288,7 +288,7 @@ void Player::Verify(const Totals& t, bool hashToo) const {
     }
 }
 
-void Player::Pumped() {
+void Playback::Pumped() {
     ++passes_;
     while (const Record* r = Peek()) {
         if (r->type != static_cast<uint8_t>(RecordType::Check)) break;
@@ -298,7 +298,7 @@ void Player::Pumped() {
     if (options_.onPass) options_.onPass(passes_);
 }
 
-void Player::Finish(int32_t status, uint64_t finalHash) {
+void Playback::Finish(int32_t status, uint64_t finalHash) {
     if (stoppedByViewer_) return;
     const Record* r = Peek();
     if (!r) {

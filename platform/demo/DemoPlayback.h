@@ -1,7 +1,7 @@
 // The playback layer: a Platform whose readings come from a demo instead of
 // the machine. The picture, the sound and, when asked, the sleeps still go to
 // the parts it wraps. When the game no longer reads what the demo holds, the
-// player throws DemoError saying where.
+// playback throws DemoError saying where.
 #pragma once
 
 #include <array>
@@ -28,12 +28,12 @@ struct PlaybackOptions {
     std::function<void(int64_t)> onPass;
 };
 
-class Player {
+class Playback {
 public:
-    Player(Platform& base, const Demo& demo, PlaybackOptions options = {});
-    ~Player();
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
+    Playback(Platform& base, const Demo& demo, PlaybackOptions options = {});
+    ~Playback();
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
 
     Platform& Get() { return platform_; }
     void SetStateHash(std::function<uint64_t()> hash) { hash_ = std::move(hash); }
