@@ -46,7 +46,7 @@ bool EveryCall(Channel c) {
 
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
     lastIndex_.fill(-1);
-    file_ = std::fopen(path.c_str(), "wb");
+    file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
     std::string fields;
     {
@@ -69,9 +69,7 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
     Flush();
 }
 
-Writer::~Writer() {
-    if (file_) std::fclose(file_);
-}
+Writer::~Writer() = default;
 
 void Writer::Byte(uint8_t b) { pending_.push_back(static_cast<char>(b)); }
 
@@ -200,21 +198,20 @@ void Writer::Flush() {
     // The checksum of an unfinished stretch is kept up to date, so the
     // bytes already handed to the file can go.
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
-    const bool ok = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+    const bool ok = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
     pending_.clear();
     summedUpTo_ = 0;
-    if (!ok || std::fflush(file_) != 0) {
+    if (!ok || std::fflush(file_.get()) != 0) {
         throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
     }
 }
 
 void Writer::Close() {
     Flush();
-    if (file_ && std::fclose(file_) != 0) {
-        file_ = nullptr;
+    std::FILE* f = file_.release();
+    if (f && std::fclose(f) != 0) {
         throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
     }
-    file_ = nullptr;
 }
 
 // --- reading ---

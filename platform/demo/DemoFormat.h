@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,8 +144,13 @@ private:
     void Fixed64(uint64_t v);
     void Sum();  // the checksum of the stretch, then a new stretch
 
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
     std::string path_;
-    std::FILE* file_ = nullptr;
+    // Owned from the start, so a header the file refuses closes it again.
+    std::unique_ptr<std::FILE, FileCloser> file_;
     std::string pending_;
     size_t summedUpTo_ = 0;
     Fnv32 sum_;

@@ -1,7 +1,8 @@
 // Demos: a headless game recorded and played back to the same state, however
-// it ends; damaged, cut, foreign and endless files refused with status 2; a
-// missing bitmap named where the player finds it; a changed game caught out
-// of step; the viewer's Escape ending a show.
+// it ends; damaged, cut, foreign and endless files refused with status 2, and
+// files that cannot be written or read named as such; a missing bitmap named
+// where the player finds it; a changed game caught out of step; the viewer's
+// Escape ending a show.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/DemoRunner.h"
@@ -237,6 +239,51 @@ TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
     EXPECT_NE(Timedemo(file, m.folder.Path(), out, err), 0);
     EXPECT_NE(err.find(m.folder.File("Enemies.bmp") + ": " + std::strerror(ENOENT)), std::string::npos) << err;
     EXPECT_EQ(err.find("kelvo-demo-"), std::string::npos) << err;
+}
+
+TEST(Demo, ADemoThatCannotBeWrittenOrReadSaysWhichNamingTheFile) {
+    TestFolder folder(false);
+    const std::string nowhere = folder.File("no-such-folder/game.demo");
+    using Kind = demo::DemoError::Kind;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        Kind kind;
+        std::string file, says;
+    } cases[] = {
+        {"a folder that is not there", [&] { demo::Writer w(nowhere, demo::Header{}); }, Kind::Unwritable, nowhere,
+         "cannot write"},
+        // The header goes out at once; the full device refuses it.
+        {"a full device", [] { demo::Writer w("/dev/full", demo::Header{}); }, Kind::Unwritable, "/dev/full",
+         "cannot write"},
+        {"a file that is not there", [&] { demo::Load(nowhere); }, Kind::Unreadable, nowhere, "cannot read"},
+    };
+    // A refused file is not left open either.
+    auto openFiles = [] {
+        namespace fs = std::filesystem;
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto filesBefore = openFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == "/dev/full" && !std::filesystem::exists(c.file)) continue;
+        try {
+            c.call();
+            ADD_FAILURE() << "no DemoError";
+        } catch (const demo::DemoError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.ExitStatus(), 2);
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(openFiles(), filesBefore);
+    }
+    // --record into it says so and ends with status 2 before the game opens anything.
+    Machine m;
+    std::string out, err;
+    EXPECT_EQ(RecordDemo(m.platform, nowhere, out, err), 2);
+    EXPECT_NE(err.find(nowhere), std::string::npos) << err;
+    EXPECT_EQ(m.display.frames, 0);
 }
 
 TEST(Demo, NoSingleFlippedByteOrCutGetsPastTheChecks) {
