@@ -1,15 +1,15 @@
 // The status bar and the on-screen text, drawn last in a game frame so they
 // cover whatever reaches the bottom rows.
+#include "game/Colours.h"
+#include "game/NumberText.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "game/screens/NumberText.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 #include "platform/ScreenSize.h"
 
 namespace kelvo {
 
-using screen::kWhite;
+using colours::kWhite;
 
 void frmKelvo::DrawBottomStuff() {
     GeSprite& border = WorkSprite("Border", 0, 0, kScreenWidth, 20);

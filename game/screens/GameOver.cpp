@@ -1,8 +1,8 @@
 // The game-over screen: explosions at random places, four a second from the
 // screen's own first frame, and Return back to the start screen.
+#include "game/Colours.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -46,7 +46,7 @@ void frmKelvo::DrawGameOver() {
         oFont.underline = true;
         oFont.bold = false;
         SelectFont();
-        oEngine->PlotText(kPressReturn, 50, 400, screen::kWhite);
+        oEngine->PlotText(kPressReturn, 50, 400, colours::kWhite);
     }
     // The face is whichever the previous screen left: Verdana after play,
     // Courier New after a name entry.
@@ -54,7 +54,7 @@ void frmKelvo::DrawGameOver() {
     oFont.underline = false;
     oFont.bold = true;
     SelectFont();
-    oEngine->PlotText(kGameOver, 200, 200, screen::kWhite);
+    oEngine->PlotText(kGameOver, 200, 200, colours::kWhite);
 }
 
 }  // namespace kelvo

@@ -1,9 +1,9 @@
 // The high-score screen and the click explosion it shares with the start
 // screen.
+#include "game/Colours.h"
+#include "game/NumberText.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
-#include "game/screens/NumberText.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -33,14 +33,14 @@ void frmKelvo::DrawHighScore() {
         if (i == 1 || row.Score < g.HighScores(i - 1).Score) {
             textWork_.clear();
             numtext::AppendInt(textWork_, i);
-            oEngine->PlotText(textWork_, 60, y, screen::kWhite);
+            oEngine->PlotText(textWork_, 60, y, colours::kWhite);
         }
         oFont.size = 20;
         SelectFont();
         textWork_.clear();
         numtext::AppendInt(textWork_, row.Score);
-        oEngine->PlotText(textWork_, 100, y, screen::kWhite);
-        oEngine->PlotText(row.Name, 300, y, screen::kWhite);
+        oEngine->PlotText(textWork_, 100, y, colours::kWhite);
+        oEngine->PlotText(row.Name, 300, y, colours::kWhite);
         // Outlined in the white the texts left; the ten frames touch.
         back.SetFillStyle(1);
         back.DrawBox(50, 40 * i - 25, 590, 40 * i + 15);

@@ -1,8 +1,8 @@
 // The name entry for a new high score: letters and blanks typed with key
 // repeat, Backspace, and Return putting the entry into the table and its file.
+#include "game/Colours.h"
+#include "game/NumberText.h"
 #include "game/frmKelvo.h"
-#include "game/screens/NumberText.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -10,9 +10,9 @@ namespace kelvo {
 namespace {
 
 const std::string kNewHighScore = "~ New High Score ~", kNameLabel = "Name: ", kCursor = "_";
-constexpr int32_t kOrange = screen::Colour(255, 152, 62);
-constexpr int32_t kBlue = screen::Colour(50, 100, 255);
-constexpr int32_t kAmber = screen::Colour(235, 153, 0);
+constexpr int32_t kOrange = colours::Colour(255, 152, 62);
+constexpr int32_t kBlue = colours::Colour(50, 100, 255);
+constexpr int32_t kAmber = colours::Colour(235, 153, 0);
 
 // The character each key from Backspace (14) to Space (57) types; 0 for the
 // keys the name ignores. Backspace is handled on its own.
@@ -141,7 +141,7 @@ void frmKelvo::DrawInputHighScore() {
     // One Courier New 24 character is 19 pixels wide.
     const int64_t cursorX = 290 + int64_t{19} * static_cast<int64_t>(g.strPlayerName.size());
     oEngine->PlotText(kCursor, CheckedCast<int32_t>(cursorX, "cursor position"),
-                      255, g.intCursorBlink == 1 ? kAmber : screen::kBlack);
+                      255, g.intCursorBlink == 1 ? kAmber : colours::kBlack);
 }
 
 }  // namespace kelvo

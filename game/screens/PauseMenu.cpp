@@ -2,16 +2,16 @@
 // its step, and the clock marks carried forward while the game stands still.
 #include <cmath>
 
+#include "game/Colours.h"
+#include "game/NumberText.h"
 #include "game/frmKelvo.h"
-#include "game/screens/NumberText.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
 
-using screen::kCyan;
-using screen::kWhite;
-using screen::kYellow;
+using colours::kCyan;
+using colours::kWhite;
+using colours::kYellow;
 
 namespace {
 

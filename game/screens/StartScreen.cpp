@@ -1,8 +1,8 @@
 // The start screen and the mouse pointer.
 #include <cmath>
 
+#include "game/Colours.h"
 #include "game/frmKelvo.h"
-#include "game/screens/ScreenDraw.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -30,7 +30,7 @@ void frmKelvo::DrawStartScreen() {
     oFont.size = 20;
     oFont.face = "Verdana";
     SelectFont();
-    oEngine->PlotText(kRightClick, 100, 200, screen::kWhite);
+    oEngine->PlotText(kRightClick, 100, 200, colours::kWhite);
 }
 
 void frmKelvo::CheckKeysStartScreen() {

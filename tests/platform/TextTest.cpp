@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/NumberText.h"
+#include "game/NumberText.h"
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/Surface.h"

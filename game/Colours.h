@@ -1,11 +1,11 @@
-// The colours the screens and the status bar write in.
+// The colours the screens and the status bar write their texts in.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Color.h"
 
-namespace kelvo::screen {
+namespace kelvo::colours {
 
 constexpr int32_t Colour(uint32_t r, uint32_t g, uint32_t b) { return static_cast<int32_t>(Rgb(r, g, b)); }
 constexpr int32_t kWhite = Colour(255, 255, 255);
@@ -13,4 +13,4 @@ constexpr int32_t kBlack = Colour(0, 0, 0);
 constexpr int32_t kCyan = Colour(0, 255, 255);
 constexpr int32_t kYellow = Colour(255, 255, 0);
 
-}  // namespace kelvo::screen
+}  // namespace kelvo::colours

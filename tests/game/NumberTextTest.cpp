@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "game/screens/NumberText.h"
+#include "game/NumberText.h"
 
 namespace kelvo {
 namespace {
