@@ -196,7 +196,15 @@ Surface& frmKelvo::BackBuffer() {
     return *oEngine->oBackBuffer;
 }
 
-void frmKelvo::SelectFont() { BackBuffer().SetFont(oFont); }
+void frmKelvo::SetFont(const FontChange& change) {
+    Surface& back = BackBuffer();
+    if (change.transparent) back.SetFontTransparency(*change.transparent);
+    if (change.face) oFont.face = change.face;
+    if (change.size) oFont.size = *change.size;
+    if (change.bold) oFont.bold = *change.bold;
+    if (change.underline) oFont.underline = *change.underline;
+    back.SetFont(oFont);
+}
 
 GeSprite& frmKelvo::WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh) {
     Ge2DEngine::CreateSpriteInto(*workSprite_, surface, lx, ly, lw, lh);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Ge2DEngine.h"
@@ -152,8 +153,18 @@ protected:
     GeSprite& Player();
     // The back buffer every shape and text of a frame goes to.
     Surface& BackBuffer();
-    // Selects oFont on the back buffer.
-    void SelectFont();
+    // The parts of oFont a screen sets before it writes. What a change leaves
+    // out stays as the previous screen left it: the game-over title keeps
+    // whichever face came before it.
+    struct FontChange {
+        std::optional<bool> transparent{};  // the back buffer's font transparency
+        const char* face = nullptr;
+        std::optional<int> size{};
+        std::optional<bool> bold{};
+        std::optional<bool> underline{};
+    };
+    // Makes the change to oFont and selects it on the back buffer.
+    void SetFont(const FontChange& change);
     // The reusable work sprite: filled as a new sprite would be and made
     // oSprite. Never add it to a collection; bullets come from Spawn.
     GeSprite& WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh);

@@ -54,20 +54,13 @@ void frmKelvo::DrawBottomStuff() {
 }
 
 void frmKelvo::DrawText() {
-    Surface& back = BackBuffer();
-    auto selectStatusFont = [&] {
-        back.SetFontTransparency(true);
-        oFont.bold = true;
-        oFont.size = 8;
-        oFont.face = "Verdana";
-        SelectFont();
-    };
-    selectStatusFont();
+    const FontChange statusFont{.transparent = true, .face = "Verdana", .size = 8, .bold = true};
+    SetFont(statusFont);
     textWork_.clear();
     numtext::AppendPadded(textWork_, g.lngScore, 10);
     oEngine->PlotText(textWork_, 558, 462, kWhite);
 
-    selectStatusFont();
+    SetFont(statusFont);
     textWork_.clear();
     numtext::AppendInt(textWork_, oEngine->FPS());
     oEngine->PlotText(textWork_, 5, 0, kWhite);

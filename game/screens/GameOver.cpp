@@ -42,18 +42,12 @@ void frmKelvo::DrawGameOver() {
     }
 
     if (g.lngBigExplosionCount > 20) {
-        oFont.size = 20;
-        oFont.underline = true;
-        oFont.bold = false;
-        SelectFont();
+        SetFont({.size = 20, .bold = false, .underline = true});
         oEngine->PlotText(kPressReturn, 50, 400, colours::kWhite);
     }
     // The face is whichever the previous screen left: Verdana after play,
     // Courier New after a name entry.
-    oFont.size = 30;
-    oFont.underline = false;
-    oFont.bold = true;
-    SelectFont();
+    SetFont({.size = 30, .bold = true, .underline = false});
     oEngine->PlotText(kGameOver, 200, 200, colours::kWhite);
 }
 

@@ -18,25 +18,19 @@ bool OnBackButton(int32_t x, int32_t y) { return x > 220 && x < 420 && y > 420 &
 void frmKelvo::DrawHighScore() {
     Surface& back = BackBuffer();
 
-    back.SetFontTransparency(true);
-    oFont.bold = true;
-    oFont.size = 20;
-    oFont.face = "Verdana";
-    SelectFont();
+    SetFont({.transparent = true, .face = "Verdana", .size = 20, .bold = true});
 
     for (int32_t i = 1; i <= 10; ++i) {
         const int32_t y = 40 * i - 20;
         const tHighScore& row = g.HighScores(i);
-        oFont.size = 12;
-        SelectFont();
+        SetFont({.size = 12});
         // Equal scores share the rank of the first of them.
         if (i == 1 || row.Score < g.HighScores(i - 1).Score) {
             textWork_.clear();
             numtext::AppendInt(textWork_, i);
             oEngine->PlotText(textWork_, 60, y, colours::kWhite);
         }
-        oFont.size = 20;
-        SelectFont();
+        SetFont({.size = 20});
         textWork_.clear();
         numtext::AppendInt(textWork_, row.Score);
         oEngine->PlotText(textWork_, 100, y, colours::kWhite);

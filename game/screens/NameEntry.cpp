@@ -102,31 +102,20 @@ void frmKelvo::CheckKeysInputHighScore() {
 }
 
 void frmKelvo::DrawInputHighScore() {
-    Surface& back = BackBuffer();
-
-    back.SetFontTransparency(true);
-    oFont.bold = true;
-    oFont.face = "Verdana";
-
-    oFont.size = 30;
-    SelectFont();
+    SetFont({.transparent = true, .face = "Verdana", .size = 30, .bold = true});
     oEngine->PlotText(kNewHighScore, 90, 50, kOrange);
 
-    oFont.size = 40;
-    SelectFont();
+    SetFont({.size = 40});
     textWork_.clear();
     numtext::AppendInt(textWork_, RankSearch());
     textWork_ += " -> ";
     numtext::AppendZeroPadded(textWork_, g.lngScore, 9);
     oEngine->PlotText(textWork_, 80, 150, kOrange);
 
-    oFont.size = 24;
-    SelectFont();
+    SetFont({.size = 24});
     oEngine->PlotText(kNameLabel, 160, 250, kBlue);
 
-    oFont.face = "Courier New";
-    oFont.size = 24;
-    SelectFont();
+    SetFont({.face = "Courier New", .size = 24});
     if (!g.strPlayerName.empty()) oEngine->PlotText(g.strPlayerName, 290, 255, kAmber);
 
     // Shown 0.45 seconds, hidden 0.05, in turn. The limit is worked out in

@@ -146,24 +146,14 @@ void frmKelvo::DrawMenu() {
     const int16_t page = g.intMenuPage;
     if (page != 1 && page != 2) return;
 
-    back.SetFontTransparency(false);
-    oFont.bold = true;
-    oFont.underline = true;
-    oFont.size = 40;
-    oFont.face = "Arial";
-    SelectFont();
+    SetFont({.transparent = false, .face = "Arial", .size = 40, .bold = true, .underline = true});
     if (page == 1) {
         oEngine->PlotText(kKelvo, 240, 51, kYellow);
     } else {
         oEngine->PlotText(kOptions, 230, 51, kYellow);
     }
 
-    back.SetFontTransparency(true);
-    oFont.bold = true;
-    oFont.underline = false;
-    oFont.size = 20;
-    oFont.face = "Verdana";
-    SelectFont();
+    SetFont({.transparent = true, .face = "Verdana", .size = 20, .bold = true, .underline = false});
 
     const int16_t item = g.intMenuItem;
     if (item < 1 || item > 3) return;
@@ -183,13 +173,9 @@ void frmKelvo::DrawMenu() {
         textWork_ += " +/- ";
         numtext::AppendShortest(textWork_, g.sngDelayStep);
         oEngine->PlotText(textWork_, 62, 160, kCyan);
-        oFont.size = 10;
-        oFont.face = "Verdana";
-        SelectFont();
+        SetFont({.face = "Verdana", .size = 10});
         oEngine->PlotText(kChangeBy, 150, 190, kCyan);
-        oFont.size = 20;
-        oFont.face = "Verdana";
-        SelectFont();
+        SetFont({.face = "Verdana", .size = 20});
     } else {
         oEngine->PlotText(kGameDelay, 220, 160, kWhite);
     }

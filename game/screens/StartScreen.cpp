@@ -25,11 +25,7 @@ void frmKelvo::DrawStartScreen() {
     button.ly = 420;
     oEngine->DrawSprite(button);
 
-    BackBuffer().SetFontTransparency(true);
-    oFont.bold = true;
-    oFont.size = 20;
-    oFont.face = "Verdana";
-    SelectFont();
+    SetFont({.transparent = true, .face = "Verdana", .size = 20, .bold = true});
     oEngine->PlotText(kRightClick, 100, 200, colours::kWhite);
 }
 

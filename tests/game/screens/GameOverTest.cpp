@@ -92,6 +92,22 @@ TEST_F(GameOverTest, PromptAfterTheTwentyFirst) {
     EXPECT_FALSE(t.Back().Font().underline);
 }
 
+TEST_F(GameOverTest, TheTitleKeepsTheFaceTheScreenBeforeLeft) {
+    // After play the face is Verdana, after a name entry Courier New; the
+    // prompt and the title set size and style only.
+    for (const char* face : {"Verdana", "Courier New"}) {
+        SCOPED_TRACE(face);
+        t.game.oFont = FontDesc{face, 24, false, true};
+        Enter(0);
+        Frame(0);
+        EXPECT_EQ(t.Back().Font(), (FontDesc{face, 30, true, false}));
+        Enter(21);
+        Frame(0);
+        EXPECT_EQ(t.Back().Font(), (FontDesc{face, 30, true, false}));
+        EXPECT_EQ(t.game.oFont.face, face);
+    }
+}
+
 // The road from a qualifying score to the start screen through the loop.
 TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     test::GameHarness h;
