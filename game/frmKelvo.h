@@ -165,6 +165,13 @@ protected:
     };
     // Makes the change to oFont and selects it on the back buffer.
     void SetFont(const FontChange& change);
+    struct Click {
+        int32_t x, y;
+    };
+    // A left click the start and high-score screens take: one more than 0.2
+    // seconds after the last one taken. Marks its time and gives where the
+    // pointer is.
+    std::optional<Click> TakeClick();
     // The reusable work sprite: filled as a new sprite would be and made
     // oSprite. Never add it to a collection; bullets come from Spawn.
     GeSprite& WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh);

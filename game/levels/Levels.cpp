@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/Motion.h"
+#include "game/Roll.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
 
@@ -60,7 +61,7 @@ void frmKelvo::NewLevel(int32_t lngLevel) {
         if (L <= 3) {
             e.intKind = 1;
         } else {
-            const int32_t m = NearestI32(WholePart(Rnd() * static_cast<double>(KindRange(L))) + 1, "enemy kind");
+            const int32_t m = RollOneTo(Rnd(), KindRange(L), "enemy kind");
             if (L <= 6) {
                 e.intKind = m == 1 ? 2 : 1;
             } else {
@@ -72,9 +73,10 @@ void frmKelvo::NewLevel(int32_t lngLevel) {
         // Both values are drawn whether or not the kind uses them, so the
         // sequence of draws does not depend on the kind.
         const float rLook = Rnd();
-        e.intLook = kind.blnRandomLook ? NearestI16(WholePart(rLook * 4.0) + 1, "enemy look") : int16_t{1};
+        e.intLook = kind.blnRandomLook ? CheckedCast<int16_t>(RollOneTo(rLook, 4, "enemy look")) : int16_t{1};
         const float rAnim = Rnd();
-        e.intAnimFrame = kind.blnRandomAnim ? NearestI16(WholePart(rAnim * 2.0) + 1, "enemy frame") : int16_t{1};
+        e.intAnimFrame =
+            kind.blnRandomAnim ? CheckedCast<int16_t>(RollOneTo(rAnim, 2, "enemy frame")) : int16_t{1};
 
         e.sngHitPoints = Mul16(e.intKind, 50);
         e.blnAlive = true;

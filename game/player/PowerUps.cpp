@@ -1,7 +1,6 @@
 // Power-ups and the timed specials.
-#include <cmath>
-
 #include "game/Motion.h"
+#include "game/Roll.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
@@ -28,7 +27,7 @@ constexpr Drop kDrops[] = {
 void frmKelvo::AddRandomPowerUp(int32_t j) {
     // One roll of 1 to 288; above 96 nothing drops, so about one kill in
     // three leaves a power-up, the specials the rarest.
-    const int32_t r = static_cast<int32_t>(std::floor(Rnd() * 288.0)) + 1;
+    const int32_t r = RollOneTo(Rnd(), 288, "power-up roll");
     const Drop* drop = nullptr;
     for (const Drop& d : kDrops) {
         if (r <= d.lastRoll) {

@@ -1,5 +1,5 @@
-// The high-score screen and the click explosion it shares with the start
-// screen.
+// The high-score screen, and the click gate and the click explosion it
+// shares with the start screen.
 #include "game/Colours.h"
 #include "game/NumberText.h"
 #include "game/enemies/Explosions.h"
@@ -49,17 +49,22 @@ void frmKelvo::DrawHighScore() {
 }
 
 void frmKelvo::CheckKeysHighScoreScreen() {
-    if (!platform.mouse.AsyncButton(MouseButton::Left)) return;
-    const float sinceClick = Timer() - g.sngClickTime;
-    if (!(sinceClick > 0.2)) return;
-    g.sngClickTime = Timer();
-    oInput->UpdateMouse();
-    const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-    if (OnBackButton(x, y)) {
+    const std::optional<Click> click = TakeClick();
+    if (!click) return;
+    if (OnBackButton(click->x, click->y)) {
         blnHighScoreScreen = false;
         PlayWave(pathBigExplosion_);
     }
-    ClickExplosion(x, y);
+    ClickExplosion(click->x, click->y);
+}
+
+std::optional<frmKelvo::Click> frmKelvo::TakeClick() {
+    if (!platform.mouse.AsyncButton(MouseButton::Left)) return std::nullopt;
+    const float sinceClick = Timer() - g.sngClickTime;
+    if (!(sinceClick > 0.2)) return std::nullopt;
+    g.sngClickTime = Timer();
+    oInput->UpdateMouse();
+    return Click{oInput->GetMouseX(), oInput->GetMouseY()};
 }
 
 void frmKelvo::ClickExplosion(int32_t x, int32_t y) {

@@ -30,20 +30,14 @@ void frmKelvo::DrawStartScreen() {
 }
 
 void frmKelvo::CheckKeysStartScreen() {
-    if (platform.mouse.AsyncButton(MouseButton::Left)) {
-        const float sinceClick = Timer() - g.sngClickTime;
-        if (sinceClick > 0.2) {
-            g.sngClickTime = Timer();
-            oInput->UpdateMouse();
-            const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-            if (OnHighScoreButton(x, y)) {
-                blnHighScoreScreen = true;
-                PlayWave(pathBigExplosion_);
-            }
-            ClickExplosion(x, y);
-            // An accepted left click takes the pass; the right button waits.
-            return;
+    if (const std::optional<Click> click = TakeClick()) {
+        if (OnHighScoreButton(click->x, click->y)) {
+            blnHighScoreScreen = true;
+            PlayWave(pathBigExplosion_);
         }
+        ClickExplosion(click->x, click->y);
+        // A left click taken takes the pass; the right button waits.
+        return;
     }
     if (platform.mouse.AsyncButton(MouseButton::Right)) blnGameStarted = true;
 }
