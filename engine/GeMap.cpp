@@ -7,6 +7,7 @@
 
 #include "platform/FileReplacement.h"
 #include "platform/InputFile.h"
+#include "platform/LittleEndian.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -18,18 +19,9 @@ constexpr size_t kChunkCells = 16384;
 // The format's own bound: a header and at most INT32_MAX cells of 4 bytes.
 constexpr int64_t kMaxMapFileBytes = kHeaderBytes + 4 * int64_t{INT32_MAX};
 
-int32_t DecodeLe32(const unsigned char* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                (uint32_t{p[3]} << 24));
-}
-
-void EncodeLe32(int32_t v, unsigned char* p) {
-    const auto u = static_cast<uint32_t>(v);
-    p[0] = static_cast<unsigned char>(u);
-    p[1] = static_cast<unsigned char>(u >> 8);
-    p[2] = static_cast<unsigned char>(u >> 16);
-    p[3] = static_cast<unsigned char>(u >> 24);
-}
+// A map's numbers are 32-bit two's complement, little-endian.
+int32_t DecodeLe32(const unsigned char* p) { return static_cast<int32_t>(LoadLe<uint32_t>(p)); }
+void EncodeLe32(int32_t v, unsigned char* p) { StoreLe(static_cast<uint32_t>(v), p); }
 
 }  // namespace
 

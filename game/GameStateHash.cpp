@@ -6,46 +6,47 @@
 #include <type_traits>
 
 #include "game/frmKelvo.h"
+#include "platform/Fnv1a.h"
 
 namespace kelvo {
 
 namespace {
 
-class Fnv64 {
+// Every value goes in by its bytes as they lie in memory (floats by their
+// bits), a Boolean as one byte, a text as its length and then its bytes.
+class StateHasher {
 public:
-    uint64_t h = 14695981039346656037ull;
-
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
-    }
     template <typename T>
     void operator()(T v) {
         static_assert(std::is_arithmetic_v<T>);
         if constexpr (std::is_same_v<T, bool>) {
             const unsigned char c = v ? 1 : 0;
-            Bytes(&c, 1);
+            fnv_.Add(&c, 1);
         } else {
-            Bytes(&v, sizeof v);
+            fnv_.Add(&v, sizeof v);
         }
     }
     void operator()(const std::string& s) {
         (*this)(static_cast<uint32_t>(s.size()));
-        Bytes(s.data(), s.size());
+        fnv_.Add(s.data(), s.size());
     }
+    uint64_t Value() const { return fnv_.Value(); }
+
+private:
+    Fnv64 fnv_;
 };
 
-void Add(Fnv64& f, const GeSprite& s) {
+void Add(StateHasher& f, const GeSprite& s) {
     f(s.lOffsetX), f(s.lOffsetY), f(s.lWidth), f(s.lHeight), f(s.sSurfaceName);
     f(s.lx), f(s.ly), f(s.lSpeedX), f(s.lSpeedY), f(s.i), f(s.aZoom);
 }
 
-void Add(Fnv64& f, const SpriteCollection& c) {
+void Add(StateHasher& f, const SpriteCollection& c) {
     f(c.Count());
     for (int32_t k = 1; k <= c.Count(); ++k) Add(f, *c.ItemPtr(k));
 }
 
-void Add(Fnv64& f, const List1<tExplosion>& list, int32_t count) {
+void Add(StateHasher& f, const List1<tExplosion>& list, int32_t count) {
     f(count), f(list.UBound());
     for (int32_t k = 1; k <= list.UBound(); ++k) {
         const tExplosion& e = list(k);
@@ -53,7 +54,7 @@ void Add(Fnv64& f, const List1<tExplosion>& list, int32_t count) {
     }
 }
 
-void Add(Fnv64& f, const tWeapon& w) {
+void Add(StateHasher& f, const tWeapon& w) {
     f(w.sngDamage), f(w.sngSpeed), f(w.intNumber), f(w.intBullets), f(w.strSound), f(w.intBulletWidth),
         f(w.intBulletHeight);
 }
@@ -61,7 +62,7 @@ void Add(Fnv64& f, const tWeapon& w) {
 }  // namespace
 
 uint64_t GameStateHash(const frmKelvo& game) {
-    Fnv64 f;
+    StateHasher f;
     const GeGlobal& g = game.g;
     // The screen and the shell.
     f(game.blnRunning), f(game.blnGameStarted), f(game.blnHighScoreScreen), f(game.blnPaused);
@@ -96,7 +97,7 @@ uint64_t GameStateHash(const frmKelvo& game) {
     f(g.strPlayerName), f(g.lngLastNameKey), f(g.sngGameOverTime);
     f(game.sound.lBufferCount);
     if (game.oInput) f(game.oInput->GetMouseX()), f(game.oInput->GetMouseY());
-    return f.h;
+    return f.Value();
 }
 
 std::string HashText(uint64_t hash) {

@@ -8,6 +8,8 @@
 
 #include "platform/InputFile.h"
 
+#include "platform/LittleEndian.h"
+
 namespace kelvo::demo {
 
 namespace {
@@ -58,13 +60,12 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
         std::swap(pending_, fields);
     }
     pending_.append(kMagic, sizeof kMagic);
-    Byte(static_cast<uint8_t>(kVersion & 0xff));
-    Byte(static_cast<uint8_t>(kVersion >> 8));
+    AppendLe(pending_, kVersion);
     Varint(fields.size());
     pending_ += fields;
     Fnv32 h;
     h.Add(pending_.data(), pending_.size());
-    for (int k = 0; k < 4; ++k) Byte(static_cast<uint8_t>(h.h >> (8 * k)));
+    AppendLe(pending_, h.Value());
     summedUpTo_ = pending_.size();
     Flush();
 }
@@ -86,10 +87,6 @@ void Writer::Signed(int64_t v) { Varint(ZigZag(v)); }
 void Writer::String(const std::string& s) {
     Varint(s.size());
     pending_ += s;
-}
-
-void Writer::Fixed64(uint64_t v) {
-    for (int k = 0; k < 8; ++k) Byte(static_cast<uint8_t>(v >> (8 * k)));
 }
 
 void Writer::Begin(uint8_t type, Channel c, int64_t index) {
@@ -165,8 +162,7 @@ void Writer::Failure(Channel c, int64_t index, const std::string& message) {
 
 void Writer::Sum() {
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
-    const uint32_t h = sum_.h;
-    for (int k = 0; k < 4; ++k) Byte(static_cast<uint8_t>(h >> (8 * k)));
+    AppendLe(pending_, sum_.Value());
     sum_ = Fnv32{};
     summedUpTo_ = pending_.size();
 }
@@ -177,7 +173,7 @@ void Writer::Check(const Totals& t) {
     Varint(static_cast<uint64_t>(t.calls));
     Varint(static_cast<uint64_t>(t.draws));
     Byte(t.hasHash ? 1 : 0);
-    if (t.hasHash) Fixed64(t.hash);
+    if (t.hasHash) AppendLe(pending_, t.hash);
     Sum();
 }
 
@@ -187,7 +183,7 @@ void Writer::End(const Ending& e) {
     Varint(static_cast<uint64_t>(e.totals.calls));
     Varint(static_cast<uint64_t>(e.totals.draws));
     Byte(e.totals.hasHash ? 1 : 0);
-    if (e.totals.hasHash) Fixed64(e.totals.hash);
+    if (e.totals.hasHash) AppendLe(pending_, e.totals.hash);
     Signed(e.status);
     String(e.message.size() > kMaxString ? e.message.substr(0, kMaxString) : e.message);
     Sum();
@@ -264,14 +260,12 @@ public:
         pos_ += static_cast<size_t>(n);
         return s;
     }
-    uint64_t Fixed64() {
-        uint64_t v = 0;
-        for (int k = 0; k < 8; ++k) v |= uint64_t{Byte()} << (8 * k);
-        return v;
-    }
-    uint32_t Fixed32() {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v |= uint32_t{Byte()} << (8 * k);
+    // A little-endian field of sizeof(Unsigned) bytes.
+    template <typename Unsigned>
+    Unsigned Fixed() {
+        if (b_.size() - pos_ < sizeof(Unsigned)) throw Truncated{};
+        const Unsigned v = LoadLe<Unsigned>(reinterpret_cast<const unsigned char*>(b_.data()) + pos_);
+        pos_ += sizeof(Unsigned);
         return v;
     }
     const char* Data(size_t at) const { return b_.data() + at; }
@@ -295,7 +289,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
     }
     Cursor c(bytes, sizeof kMagic);
     try {
-        const uint16_t version = static_cast<uint16_t>(c.Byte() | (c.Byte() << 8));
+        const uint16_t version = c.Fixed<uint16_t>();
         if (version != kVersion) {
             throw damaged("a demo of format version " + std::to_string(version) + "; this program reads version " +
                           std::to_string(kVersion));
@@ -315,7 +309,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
         Cursor after(bytes, fieldsAt + static_cast<size_t>(headerLength));
         Fnv32 h;
         h.Add(bytes.data(), after.Pos());
-        if (after.Fixed32() != h.h) throw Bad{"its header does not match its checksum"};
+        if (after.Fixed<uint32_t>() != h.Value()) throw Bad{"its header does not match its checksum"};
         c.Seek(after.Pos());
     } catch (const Truncated&) {
         throw damaged("truncated inside its header");
@@ -442,7 +436,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
                 const uint8_t flags = c.Byte();
                 if (flags > 1) throw Bad{"an unknown record"};
                 t.hasHash = flags == 1;
-                if (t.hasHash) t.hash = c.Fixed64();
+                if (t.hasHash) t.hash = c.Fixed<uint64_t>();
                 if (t.passes != passes) throw Bad{"a check that counts the passes wrong"};
                 Ending e;
                 const bool isEnd = type == static_cast<uint8_t>(RecordType::End);
@@ -451,7 +445,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
                     e.message = c.String();
                 }
                 sum.Add(c.Data(stretchFrom), c.Pos() - stretchFrom);
-                if (c.Fixed32() != sum.h) {
+                if (c.Fixed<uint32_t>() != sum.Value()) {
                     throw Bad{"the bytes before byte " + std::to_string(c.Pos()) + " do not match their checksum"};
                 }
                 sum = Fnv32{};

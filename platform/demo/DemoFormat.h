@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ExitStatus.h"
+#include "platform/Fnv1a.h"
 #include "platform/Input.h"
 
 namespace kelvo::demo {
@@ -99,15 +100,6 @@ private:
     Kind kind_;
 };
 
-// 32-bit FNV-1a, the checksum of the header and of the stretch before each
-// check and end record.
-struct Fnv32 {
-    uint32_t h = 2166136261u;
-    void Add(const char* p, size_t n) {
-        for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<uint8_t>(p[k])) * 16777619u;
-    }
-};
-
 // Appends records as the game goes; Flush hands them to the file.
 class Writer {
 public:
@@ -141,7 +133,6 @@ private:
     void Varint(uint64_t v);
     void Signed(int64_t v);
     void String(const std::string& s);
-    void Fixed64(uint64_t v);
     void Sum();  // the checksum of the stretch, then a new stretch
 
     struct FileCloser {
@@ -153,6 +144,8 @@ private:
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string pending_;
     size_t summedUpTo_ = 0;
+    // 32-bit FNV-1a, the checksum of the header and of the stretch before
+    // each check and end record.
     Fnv32 sum_;
     std::array<int64_t, kChannels> lastIndex_;
     uint32_t lastTimer_ = 0;

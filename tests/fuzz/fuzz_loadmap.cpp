@@ -30,6 +30,7 @@ void Check(bool ok, const char* what) {
     }
 }
 
+// Decoded here on its own, so the check does not share a mistake with GeMap.
 int32_t Le32(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
                                 (uint32_t{p[3]} << 24));

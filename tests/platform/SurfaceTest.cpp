@@ -13,6 +13,7 @@
 
 #include "platform/Color.h"
 #include "platform/Failure.h"
+#include "platform/LittleEndian.h"
 #include "platform/Surface.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
@@ -289,9 +290,7 @@ std::string Bitmap(int w, int h, uint32_t (*colour)(int, int)) {
     const int row = (w * 3 + 3) / 4 * 4;
     const uint32_t size = 54 + static_cast<uint32_t>(row * h);
     std::string b(size, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 255);
-    };
+    auto put32 = [&](size_t at, uint32_t v) { StoreLe(v, reinterpret_cast<unsigned char*>(b.data()) + at); };
     b[0] = 'B';
     b[1] = 'M';
     put32(2, size);

@@ -3,16 +3,13 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/LittleEndian.h"
+
 namespace kelvo::test {
 
 namespace {
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(v >> (8 * k)));
-}
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
+void Put32(std::vector<uint8_t>& b, uint32_t v) { AppendLe(b, v); }
+void Put16(std::vector<uint8_t>& b, uint16_t v) { AppendLe(b, v); }
 }  // namespace
 
 void WriteBitmap(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& pixel) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "Bytes.h"
 #include "DetMath.h"
+#include "platform/LittleEndian.h"
 
 namespace kelvo::assets {
 
@@ -212,8 +212,8 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
     const std::uint32_t fileSize = 54 + imageSize;
     std::vector<std::uint8_t> out;
     out.reserve(fileSize);
-    auto u16 = [&](std::uint32_t v) { PutLe16(out, v); };
-    auto u32 = [&](std::uint32_t v) { PutLe32(out, v); };
+    auto u16 = [&](std::uint32_t v) { AppendLe(out, static_cast<std::uint16_t>(v)); };
+    auto u32 = [&](std::uint32_t v) { AppendLe(out, v); };
     out.push_back('B');
     out.push_back('M');
     u32(fileSize);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Bytes.h"
 #include "Art.h"
 #include "DetMath.h"
+#include "platform/LittleEndian.h"
 
 namespace kelvo::assets {
 namespace {
@@ -60,8 +60,8 @@ std::vector<std::uint8_t> EncodeWav(const Stereo& s) {
     auto tag = [&](const char* t) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
     };
-    auto u16 = [&](std::uint32_t v) { PutLe16(out, v); };
-    auto u32 = [&](std::uint32_t v) { PutLe32(out, v); };
+    auto u16 = [&](std::uint32_t v) { AppendLe(out, static_cast<std::uint16_t>(v)); };
+    auto u32 = [&](std::uint32_t v) { AppendLe(out, v); };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");
