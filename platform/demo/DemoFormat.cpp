@@ -7,7 +7,6 @@
 #include <new>
 
 #include "platform/InputFile.h"
-
 #include "platform/LittleEndian.h"
 
 namespace kelvo::demo {
@@ -167,23 +166,23 @@ void Writer::Sum() {
     summedUpTo_ = pending_.size();
 }
 
-void Writer::Check(const Totals& t) {
-    Byte(static_cast<uint8_t>(RecordType::Check));
+void Writer::WriteTotals(const Totals& t) {
     Varint(static_cast<uint64_t>(t.passes));
     Varint(static_cast<uint64_t>(t.calls));
     Varint(static_cast<uint64_t>(t.draws));
     Byte(t.hasHash ? 1 : 0);
     if (t.hasHash) AppendLe(pending_, t.hash);
+}
+
+void Writer::Check(const Totals& t) {
+    Byte(static_cast<uint8_t>(RecordType::Check));
+    WriteTotals(t);
     Sum();
 }
 
 void Writer::End(const Ending& e) {
     Byte(static_cast<uint8_t>(RecordType::End));
-    Varint(static_cast<uint64_t>(e.totals.passes));
-    Varint(static_cast<uint64_t>(e.totals.calls));
-    Varint(static_cast<uint64_t>(e.totals.draws));
-    Byte(e.totals.hasHash ? 1 : 0);
-    if (e.totals.hasHash) AppendLe(pending_, e.totals.hash);
+    WriteTotals(e.totals);
     Signed(e.status);
     String(e.message.size() > kMaxString ? e.message.substr(0, kMaxString) : e.message);
     Sum();
@@ -276,23 +275,26 @@ private:
 };
 
 bool IsReadingType(uint8_t type) { return type <= static_cast<uint8_t>(Channel::Seed); }
+bool Is(uint8_t type, RecordType t) { return type == static_cast<uint8_t>(t); }
 
-}  // namespace
+DemoError Damaged(const std::string& path, const std::string& why) {
+    return DemoError(DemoError::Kind::Damaged, path + ": " + why);
+}
 
-Demo Parse(const std::string& bytes, const std::string& path) {
-    Demo d;
-    d.path = path;
-    auto damaged = [&](const std::string& why) { return DemoError(DemoError::Kind::Damaged, path + ": " + why); };
-    if (bytes.empty()) throw damaged("the file is empty, not a Kelvo demo");
+// The magic, the version and the header's fields up to their checksum;
+// gives where the records begin. Fields a later version adds after the
+// known ones are skipped.
+size_t ParseHeader(const std::string& bytes, const std::string& path, Header& header) {
+    if (bytes.empty()) throw Damaged(path, "the file is empty, not a Kelvo demo");
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        throw damaged("not a Kelvo demo");
+        throw Damaged(path, "not a Kelvo demo");
     }
     Cursor c(bytes, sizeof kMagic);
     try {
         const uint16_t version = c.Fixed<uint16_t>();
         if (version != kVersion) {
-            throw damaged("a demo of format version " + std::to_string(version) + "; this program reads version " +
-                          std::to_string(kVersion));
+            throw Damaged(path, "a demo of format version " + std::to_string(version) +
+                                    "; this program reads version " + std::to_string(kVersion));
         }
         const int64_t headerLength = c.Count(kMaxString * 2, "header length");
         const size_t fieldsAt = c.Pos();
@@ -300,196 +302,246 @@ Demo Parse(const std::string& bytes, const std::string& path) {
         {
             const std::string fields = bytes.substr(fieldsAt, static_cast<size_t>(headerLength));
             Cursor f(fields, 0);
-            d.header.programVersion = f.String();
+            header.programVersion = f.String();
             const uint8_t flags = f.Byte();
-            d.header.hasHighScores = (flags & 1) != 0;
-            if (d.header.hasHighScores) d.header.highScores = f.String();
-            // Fields a later version adds after these are skipped.
+            header.hasHighScores = (flags & 1) != 0;
+            if (header.hasHighScores) header.highScores = f.String();
         }
         Cursor after(bytes, fieldsAt + static_cast<size_t>(headerLength));
         Fnv32 h;
         h.Add(bytes.data(), after.Pos());
         if (after.Fixed<uint32_t>() != h.Value()) throw Bad{"its header does not match its checksum"};
-        c.Seek(after.Pos());
+        return after.Pos();
     } catch (const Truncated&) {
-        throw damaged("truncated inside its header");
+        throw Damaged(path, "truncated inside its header");
     } catch (const Bad& b) {
-        throw damaged("damaged: " + b.why);
+        throw Damaged(path, "damaged: " + b.why);
     }
+}
 
-    std::array<int64_t, kChannels> last;
-    last.fill(-1);
-    std::array<int64_t, kChannels> lastFailure;
-    lastFailure.fill(-1);
-    uint32_t timerBits = 0;
-    int32_t ticks = 0;
-    KeySnapshot keys{};
-    Fnv32 sum;
-    size_t stretchFrom = c.Pos();
-    size_t recordsGood = 0, keysGood = 0, miceGood = 0, textsGood = 0, checksGood = 0;
-    int64_t passesGood = 0;
-    int64_t passes = 0;
+// The records after the header, one at a time, into the demo. A record cut
+// short throws Truncated, one that makes no sense Bad.
+class RecordParser {
+public:
+    RecordParser(const std::string& bytes, size_t from, Demo& d) : c_(bytes, from), d_(d), stretchFrom_(from) {
+        last_.fill(-1);
+        lastFailure_.fill(-1);
+    }
+    bool AtEnd() const { return c_.AtEnd(); }
+    // Reads one record; false after the end record.
+    bool Next();
+    // Without an end, the records after the last check are unchecked: a cut
+    // recording plays as far as its checks go.
+    void KeepWhatTheChecksVouchFor();
+    int64_t Passes() const { return passes_; }
 
-    while (!c.AtEnd()) {
-        const size_t at = c.Pos();
-        try {
-            const uint8_t head = c.Byte();
-            const uint8_t type = head & 31;
-            const int64_t small = head >> 5;
-            Record r;
-            r.type = type;
-            auto index = [&](Channel ch) {
-                int64_t delta = small;
-                if (delta == 0) delta = c.Count(kMaxIndex, "call number");
-                if (delta < 1) throw Bad{"a call number that goes back"};
-                int64_t& l = last[static_cast<size_t>(ch)];
-                if (l + delta > kMaxIndex) throw Bad{"an impossible call number"};
-                l += delta;
-                r.channel = ch;
-                r.index = l;
-            };
-            if (IsReadingType(type) || type == static_cast<uint8_t>(RecordType::PumpClosed)) {
-                const Channel ch =
-                    type == static_cast<uint8_t>(RecordType::PumpClosed) ? Channel::Pump : static_cast<Channel>(type);
-                index(ch);
-                switch (ch) {
-                    case Channel::Timer: {
-                        const int64_t v = int64_t{timerBits} + c.Signed();
-                        if (v < 0 || v > 0xffffffffLL) throw Bad{"an impossible clock reading"};
-                        timerBits = static_cast<uint32_t>(v);
-                        float f;
-                        std::memcpy(&f, &timerBits, sizeof f);
-                        if (!std::isfinite(f)) throw Bad{"an impossible clock reading"};
-                        r.value = timerBits;
-                        break;
-                    }
-                    case Channel::Ticks: {
-                        const int64_t v = int64_t{ticks} + c.Signed();
-                        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                            throw Bad{"an impossible tick count"};
-                        }
-                        ticks = static_cast<int32_t>(v);
-                        r.value = ticks;
-                        break;
-                    }
-                    case Channel::Keys: {
-                        const int64_t n = c.Count(256, "number of keys");
-                        if (n == 0 && !d.keys.empty()) {
-                            // Nothing changed: the snapshot in force stays, and
-                            // costs no copy.
-                            r.ref = static_cast<uint32_t>(d.keys.size() - 1);
-                            break;
-                        }
-                        int prev = -1;
-                        for (int64_t k = 0; k < n; ++k) {
-                            const int code = c.Byte();
-                            if (code <= prev) throw Bad{"keys out of order"};
-                            prev = code;
-                            keys[static_cast<size_t>(code)] = c.Byte();
-                        }
-                        r.ref = static_cast<uint32_t>(d.keys.size());
-                        d.keys.push_back(keys);
-                        break;
-                    }
-                    case Channel::Mouse: {
-                        MouseState s;
-                        s.dx = c.Int32("mouse movement");
-                        s.dy = c.Int32("mouse movement");
-                        s.wheel = c.Int32("mouse wheel");
-                        for (auto& b : s.buttons) b = c.Byte();
-                        r.ref = static_cast<uint32_t>(d.mice.size());
-                        d.mice.push_back(s);
-                        break;
-                    }
-                    case Channel::Question:
-                        r.value = c.Byte();
-                        if (r.value > 2) throw Bad{"an impossible answer to the question"};
-                        break;
-                    case Channel::Seed: r.value = static_cast<int64_t>(c.Varint()); break;
-                    case Channel::Pump:
-                        r.value = type == static_cast<uint8_t>(Channel::Pump) ? 1 : 0;
-                        ++passes;
-                        break;
-                    default:  // the yes-or-no answers
-                        r.value = c.Byte();
-                        if (r.value > 1) throw Bad{std::string("an impossible answer of the ") + ChannelName(ch)};
-                        break;
-                }
-            } else if (type == static_cast<uint8_t>(RecordType::Failure)) {
-                if (small != 0) throw Bad{"an unknown record"};
-                const uint8_t ch = c.Byte();
-                if (ch >= kChannels) throw Bad{"a failure of an unknown kind of call"};
-                r.channel = static_cast<Channel>(ch);
-                r.index = c.Count(kMaxIndex, "call number");
-                // Failures come in call order; one at most per call.
-                if (r.index <= lastFailure[ch]) throw Bad{"failures out of order"};
-                lastFailure[ch] = r.index;
-                r.ref = static_cast<uint32_t>(d.texts.size());
-                d.texts.push_back(c.String());
-            } else if (type == static_cast<uint8_t>(RecordType::Check) ||
-                       type == static_cast<uint8_t>(RecordType::End)) {
-                if (small != 0) throw Bad{"an unknown record"};
-                Totals t;
-                t.passes = c.Count(kMaxIndex, "number of passes");
-                t.calls = c.Count(kMaxIndex, "number of calls");
-                t.draws = c.Count(kMaxIndex, "number of random draws");
-                const uint8_t flags = c.Byte();
-                if (flags > 1) throw Bad{"an unknown record"};
-                t.hasHash = flags == 1;
-                if (t.hasHash) t.hash = c.Fixed<uint64_t>();
-                if (t.passes != passes) throw Bad{"a check that counts the passes wrong"};
-                Ending e;
-                const bool isEnd = type == static_cast<uint8_t>(RecordType::End);
-                if (isEnd) {
-                    e.status = c.Int32("exit status");
-                    e.message = c.String();
-                }
-                sum.Add(c.Data(stretchFrom), c.Pos() - stretchFrom);
-                if (c.Fixed<uint32_t>() != sum.Value()) {
-                    throw Bad{"the bytes before byte " + std::to_string(c.Pos()) + " do not match their checksum"};
-                }
-                sum = Fnv32{};
-                stretchFrom = c.Pos();
-                r.ref = static_cast<uint32_t>(d.checks.size());
-                d.checks.push_back(t);
-                if (isEnd) {
-                    e.totals = t;
-                    d.ending = e;
-                    d.complete = true;
-                    r.type = type;
-                    d.records.push_back(r);
-                    if (!c.AtEnd()) throw Bad{"bytes after its end"};
-                    break;
-                }
-            } else {
-                throw Bad{"an unknown record at byte " + std::to_string(at)};
-            }
-            d.records.push_back(r);
-            if (type == static_cast<uint8_t>(RecordType::Check)) {
-                recordsGood = d.records.size();
-                keysGood = d.keys.size();
-                miceGood = d.mice.size();
-                textsGood = d.texts.size();
-                checksGood = d.checks.size();
-                passesGood = passes;
-            }
-        } catch (const Truncated&) {
-            break;  // cut short: only what a check vouches for is played
-        } catch (const Bad& b) {
-            throw damaged("damaged: " + b.why);
+private:
+    // The record's call number: the previous one of its channel plus the
+    // step in the head byte, or the varint that follows it.
+    void ParseCallNumber(Record& r, Channel ch, int64_t small);
+    void ParseReading(Record& r, uint8_t type);
+    void ParseFailure(Record& r);
+    // A check or the end: the totals and the checksum of the stretch.
+    void ParseTotals(Record& r, bool isEnd);
+    // What a check vouches for, should the file be cut after it.
+    void MarkGood();
+
+    Cursor c_;
+    Demo& d_;
+    std::array<int64_t, kChannels> last_;
+    std::array<int64_t, kChannels> lastFailure_;
+    uint32_t timerBits_ = 0;
+    int32_t ticks_ = 0;
+    KeySnapshot keys_{};
+    Fnv32 sum_;
+    size_t stretchFrom_;
+    size_t recordsGood_ = 0, keysGood_ = 0, miceGood_ = 0, textsGood_ = 0, checksGood_ = 0;
+    int64_t passesGood_ = 0;
+    int64_t passes_ = 0;
+};
+
+bool RecordParser::Next() {
+    const size_t at = c_.Pos();
+    const uint8_t head = c_.Byte();
+    const uint8_t type = head & 31;
+    const int64_t small = head >> 5;
+    Record r;
+    r.type = type;
+    if (IsReadingType(type) || Is(type, RecordType::PumpClosed)) {
+        ParseCallNumber(r, Is(type, RecordType::PumpClosed) ? Channel::Pump : static_cast<Channel>(type), small);
+        ParseReading(r, type);
+    } else if (Is(type, RecordType::Failure)) {
+        if (small != 0) throw Bad{"an unknown record"};
+        ParseFailure(r);
+    } else if (Is(type, RecordType::Check) || Is(type, RecordType::End)) {
+        if (small != 0) throw Bad{"an unknown record"};
+        ParseTotals(r, Is(type, RecordType::End));
+        if (d_.complete) {
+            d_.records.push_back(r);
+            if (!c_.AtEnd()) throw Bad{"bytes after its end"};
+            return false;
         }
+    } else {
+        throw Bad{"an unknown record at byte " + std::to_string(at)};
     }
-    if (!d.complete) {
-        // Without an end, the records after the last check are unchecked:
-        // a cut recording plays as far as its checks go.
-        d.records.resize(recordsGood);
-        d.keys.resize(keysGood);
-        d.mice.resize(miceGood);
-        d.texts.resize(textsGood);
-        d.checks.resize(checksGood);
-        passes = passesGood;
+    d_.records.push_back(r);
+    if (Is(type, RecordType::Check)) MarkGood();
+    return true;
+}
+
+void RecordParser::ParseCallNumber(Record& r, Channel ch, int64_t small) {
+    int64_t delta = small;
+    if (delta == 0) delta = c_.Count(kMaxIndex, "call number");
+    if (delta < 1) throw Bad{"a call number that goes back"};
+    int64_t& l = last_[static_cast<size_t>(ch)];
+    if (l + delta > kMaxIndex) throw Bad{"an impossible call number"};
+    l += delta;
+    r.channel = ch;
+    r.index = l;
+}
+
+void RecordParser::ParseReading(Record& r, uint8_t type) {
+    switch (r.channel) {
+        case Channel::Timer: {
+            const int64_t v = int64_t{timerBits_} + c_.Signed();
+            if (v < 0 || v > 0xffffffffLL) throw Bad{"an impossible clock reading"};
+            timerBits_ = static_cast<uint32_t>(v);
+            float f;
+            std::memcpy(&f, &timerBits_, sizeof f);
+            if (!std::isfinite(f)) throw Bad{"an impossible clock reading"};
+            r.value = timerBits_;
+            break;
+        }
+        case Channel::Ticks: {
+            const int64_t v = int64_t{ticks_} + c_.Signed();
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                throw Bad{"an impossible tick count"};
+            }
+            ticks_ = static_cast<int32_t>(v);
+            r.value = ticks_;
+            break;
+        }
+        case Channel::Keys: {
+            const int64_t n = c_.Count(256, "number of keys");
+            if (n == 0 && !d_.keys.empty()) {
+                // Nothing changed: the snapshot in force stays, and costs no
+                // copy.
+                r.ref = static_cast<uint32_t>(d_.keys.size() - 1);
+                break;
+            }
+            int prev = -1;
+            for (int64_t k = 0; k < n; ++k) {
+                const int code = c_.Byte();
+                if (code <= prev) throw Bad{"keys out of order"};
+                prev = code;
+                keys_[static_cast<size_t>(code)] = c_.Byte();
+            }
+            r.ref = static_cast<uint32_t>(d_.keys.size());
+            d_.keys.push_back(keys_);
+            break;
+        }
+        case Channel::Mouse: {
+            MouseState s;
+            s.dx = c_.Int32("mouse movement");
+            s.dy = c_.Int32("mouse movement");
+            s.wheel = c_.Int32("mouse wheel");
+            for (auto& b : s.buttons) b = c_.Byte();
+            r.ref = static_cast<uint32_t>(d_.mice.size());
+            d_.mice.push_back(s);
+            break;
+        }
+        case Channel::Question:
+            r.value = c_.Byte();
+            if (r.value > 2) throw Bad{"an impossible answer to the question"};
+            break;
+        case Channel::Seed: r.value = static_cast<int64_t>(c_.Varint()); break;
+        case Channel::Pump:
+            r.value = Is(type, RecordType::PumpClosed) ? 0 : 1;
+            ++passes_;
+            break;
+        default:  // the yes-or-no answers
+            r.value = c_.Byte();
+            if (r.value > 1) throw Bad{std::string("an impossible answer of the ") + ChannelName(r.channel)};
+            break;
     }
-    d.passes = passes;
+}
+
+void RecordParser::ParseFailure(Record& r) {
+    const uint8_t ch = c_.Byte();
+    if (ch >= kChannels) throw Bad{"a failure of an unknown kind of call"};
+    r.channel = static_cast<Channel>(ch);
+    r.index = c_.Count(kMaxIndex, "call number");
+    // Failures come in call order; one at most per call.
+    if (r.index <= lastFailure_[ch]) throw Bad{"failures out of order"};
+    lastFailure_[ch] = r.index;
+    r.ref = static_cast<uint32_t>(d_.texts.size());
+    d_.texts.push_back(c_.String());
+}
+
+void RecordParser::ParseTotals(Record& r, bool isEnd) {
+    Totals t;
+    t.passes = c_.Count(kMaxIndex, "number of passes");
+    t.calls = c_.Count(kMaxIndex, "number of calls");
+    t.draws = c_.Count(kMaxIndex, "number of random draws");
+    const uint8_t flags = c_.Byte();
+    if (flags > 1) throw Bad{"an unknown record"};
+    t.hasHash = flags == 1;
+    if (t.hasHash) t.hash = c_.Fixed<uint64_t>();
+    if (t.passes != passes_) throw Bad{"a check that counts the passes wrong"};
+    Ending e;
+    if (isEnd) {
+        e.status = c_.Int32("exit status");
+        e.message = c_.String();
+    }
+    sum_.Add(c_.Data(stretchFrom_), c_.Pos() - stretchFrom_);
+    if (c_.Fixed<uint32_t>() != sum_.Value()) {
+        throw Bad{"the bytes before byte " + std::to_string(c_.Pos()) + " do not match their checksum"};
+    }
+    sum_ = Fnv32{};
+    stretchFrom_ = c_.Pos();
+    r.ref = static_cast<uint32_t>(d_.checks.size());
+    d_.checks.push_back(t);
+    if (isEnd) {
+        e.totals = t;
+        d_.ending = e;
+        d_.complete = true;
+    }
+}
+
+void RecordParser::MarkGood() {
+    recordsGood_ = d_.records.size();
+    keysGood_ = d_.keys.size();
+    miceGood_ = d_.mice.size();
+    textsGood_ = d_.texts.size();
+    checksGood_ = d_.checks.size();
+    passesGood_ = passes_;
+}
+
+void RecordParser::KeepWhatTheChecksVouchFor() {
+    d_.records.resize(recordsGood_);
+    d_.keys.resize(keysGood_);
+    d_.mice.resize(miceGood_);
+    d_.texts.resize(textsGood_);
+    d_.checks.resize(checksGood_);
+    passes_ = passesGood_;
+}
+
+}  // namespace
+
+Demo Parse(const std::string& bytes, const std::string& path) {
+    Demo d;
+    d.path = path;
+    RecordParser records(bytes, ParseHeader(bytes, path, d.header), d);
+    try {
+        while (!records.AtEnd() && records.Next()) {
+        }
+    } catch (const Truncated&) {
+        // Cut short: only what a check vouches for is played.
+    } catch (const Bad& b) {
+        throw Damaged(path, "damaged: " + b.why);
+    }
+    if (!d.complete) records.KeepWhatTheChecksVouchFor();
+    d.passes = records.Passes();
     return d;
 }
 

@@ -133,6 +133,7 @@ private:
     void Varint(uint64_t v);
     void Signed(int64_t v);
     void String(const std::string& s);
+    void WriteTotals(const Totals& t);  // the body a check and the end share
     void Sum();  // the checksum of the stretch, then a new stretch
 
     struct FileCloser {
