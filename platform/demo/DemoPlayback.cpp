@@ -56,8 +56,7 @@ public:
     explicit PKeyboard(Playback& p) : p_(p) {}
     bool Acquire() override {
         if (p_.options_.viewerKeyboard) p_.options_.viewerKeyboard->Acquire();
-        const int64_t k = p_.Begin(Channel::KeyboardAcquire);
-        return p_.Required(Channel::KeyboardAcquire, k).value != 0;
+        return p_.Recorded(Channel::KeyboardAcquire).value != 0;
     }
     void ReadState(KeySnapshot& keys) override {
         keys = *p_.Reading(Channel::Keys, p_.keys_, [&](const Record& r) { return &p_.demo_.keys[r.ref]; });
@@ -86,8 +85,7 @@ class Playback::PMouse : public Mouse {
 public:
     explicit PMouse(Playback& p) : p_(p) {}
     bool Acquire() override {
-        const int64_t k = p_.Begin(Channel::MouseAcquire);
-        return p_.Required(Channel::MouseAcquire, k).value != 0;
+        return p_.Recorded(Channel::MouseAcquire).value != 0;
     }
     MouseState ReadState() override {
         return p_.Reading(Channel::Mouse, p_.mouse_, [&](const Record& r) { return p_.demo_.mice[r.ref]; });
@@ -109,8 +107,7 @@ class Playback::PDisplay : public Display {
 public:
     explicit PDisplay(Playback& p) : p_(p) {}
     bool Open(int32_t w, int32_t h, int32_t bpp) override {
-        const int64_t k = p_.Begin(Channel::DisplayOpen);
-        const bool recorded = p_.Required(Channel::DisplayOpen, k).value != 0;
+        const bool recorded = p_.Recorded(Channel::DisplayOpen).value != 0;
         // A display the recording had but this machine cannot give ends the
         // game here as it would there; the ending then differs and says so.
         return recorded && p_.base_.display.Open(w, h, bpp);
@@ -124,8 +121,7 @@ public:
     void Close() override { p_.base_.display.Close(); }
     bool PumpEvents() override {
         const bool viewerOpen = p_.base_.display.PumpEvents();
-        const int64_t k = p_.Begin(Channel::Pump);
-        const bool open = p_.Required(Channel::Pump, k).value != 0;
+        const bool open = p_.Recorded(Channel::Pump).value != 0;
         p_.Pumped();
         if (!viewerOpen) {
             p_.stoppedByViewer_ = true;
@@ -142,8 +138,7 @@ class Playback::PAudio : public AudioDevice {
 public:
     explicit PAudio(Playback& p) : p_(p) {}
     bool Open() override {
-        const int64_t k = p_.Begin(Channel::AudioOpen);
-        const bool recorded = p_.Required(Channel::AudioOpen, k).value != 0;
+        const bool recorded = p_.Recorded(Channel::AudioOpen).value != 0;
         try {
             open_ = p_.base_.audio.Open();
         } catch (const GameFailure&) {
@@ -176,8 +171,7 @@ public:
         return random_.Next();
     }
     void Seed(uint64_t seed) override {
-        const int64_t k = p_.Begin(Channel::Seed);
-        const uint64_t recorded = static_cast<uint64_t>(p_.Required(Channel::Seed, k).value);
+        const uint64_t recorded = static_cast<uint64_t>(p_.Recorded(Channel::Seed).value);
         if (recorded != seed) {
             p_.OutOfStep("the game seeds its generator with " + Hex(seed) + " where the recording had " +
                          Hex(recorded));
@@ -194,8 +188,7 @@ class Playback::PMessageBox : public MessageBox {
 public:
     explicit PMessageBox(Playback& p) : p_(p) {}
     Answer AskYesNoCancel(const std::string&, const std::string&) override {
-        const int64_t k = p_.Begin(Channel::Question);
-        return static_cast<Answer>(p_.Required(Channel::Question, k).value);
+        return static_cast<Answer>(p_.Recorded(Channel::Question).value);
     }
     void ShowOk(const std::string& title, const std::string& text) override { p_.base_.messageBox.ShowOk(title, text); }
 
@@ -207,15 +200,8 @@ Playback::Playback(Platform& base, const Demo& demo, PlaybackOptions options)
     : base_(base),
       demo_(demo),
       options_(std::move(options)),
-      clock_(std::make_unique<PClock>(*this)),
-      keyboard_(std::make_unique<PKeyboard>(*this)),
-      mouseDev_(std::make_unique<PMouse>(*this)),
-      display_(std::make_unique<PDisplay>(*this)),
-      audio_(std::make_unique<PAudio>(*this)),
-      random_(std::make_unique<PRandom>(*this)),
-      messageBox_(std::make_unique<PMessageBox>(*this)),
-      platform_{*display_,    *keyboard_,         *mouseDev_,         *audio_, *clock_, *random_,
-                *messageBox_, base.programFolder, base.highScoresFile} {}
+      parts_(LayerParts::Make<PClock, PKeyboard, PMouse, PDisplay, PAudio, PRandom, PMessageBox>(*this)),
+      platform_(parts_.On(base)) {}
 
 Playback::~Playback() = default;
 
@@ -226,7 +212,7 @@ bool Playback::IsReading(const Record* r, Channel c, int64_t k) const {
 }
 
 int64_t Playback::Begin(Channel c) {
-    const int64_t k = counts_[static_cast<size_t>(c)]++;
+    const int64_t k = calls_.Next(c);
     const Record* r = Peek();
     if (!r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End)) {
         return k;
@@ -236,7 +222,7 @@ int64_t Playback::Begin(Channel c) {
         throw GameFailure(demo_.texts[r->ref]);
     }
     // A record for a call that has gone by without taking it.
-    const int64_t done = counts_[static_cast<size_t>(r->channel)];
+    const int64_t done = calls_.Made(r->channel);
     if (r->index < done && !(r->channel == c && r->index == k)) {
         OutOfStep(std::string("the recording has a ") + ChannelName(r->channel) + " reading the game did not take");
     }
@@ -266,16 +252,10 @@ void Playback::RanOut() const {
                                                  " passes, before the game ends (the recording was cut short)");
 }
 
-int64_t Playback::TotalCalls() const {
-    int64_t n = 0;
-    for (int64_t c : counts_) n += c;
-    return n;
-}
-
 void Playback::Verify(const Totals& t, bool hashToo) const {
     if (t.passes != passes_) OutOfStep("a check of pass " + std::to_string(t.passes) + " comes at another pass");
-    if (t.calls != TotalCalls()) {
-        OutOfStep("the game made " + std::to_string(TotalCalls()) + " platform calls where the recording made " +
+    if (t.calls != calls_.Total()) {
+        OutOfStep("the game made " + std::to_string(calls_.Total()) + " platform calls where the recording made " +
                   std::to_string(t.calls));
     }
     if (t.draws != draws_) {

@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/demo/DemoFormat.h"
+#include "platform/demo/Layer.h"
 
 namespace kelvo::demo {
 
@@ -64,9 +65,10 @@ private:
     const T& Reading(Channel c, std::optional<T>& last, Decode decode);
     // The record the call must have, for a kind that is written every time.
     const Record& Required(Channel c, int64_t k);
+    // The call and the record it must have.
+    const Record& Recorded(Channel c) { return Required(c, Begin(c)); }
     [[noreturn]] void OutOfStep(const std::string& what) const;
     [[noreturn]] void RanOut() const;
-    int64_t TotalCalls() const;
     void Verify(const Totals& t, bool hashToo) const;
     void Pumped();
 
@@ -75,7 +77,7 @@ private:
     PlaybackOptions options_;
     std::function<uint64_t()> hash_;
     size_t pos_ = 0;
-    std::array<int64_t, kChannels> counts_{};
+    CallCounts calls_;
     int64_t passes_ = 0;
     int64_t draws_ = 0;
     bool stoppedByViewer_ = false;
@@ -87,13 +89,7 @@ private:
     std::optional<bool> async_[2];
     KeySnapshot viewerKeys_{};
 
-    std::unique_ptr<PClock> clock_;
-    std::unique_ptr<PKeyboard> keyboard_;
-    std::unique_ptr<PMouse> mouseDev_;
-    std::unique_ptr<PDisplay> display_;
-    std::unique_ptr<PAudio> audio_;
-    std::unique_ptr<PRandom> random_;
-    std::unique_ptr<PMessageBox> messageBox_;
+    LayerParts parts_;
     Platform platform_;
 };
 

@@ -27,6 +27,14 @@ auto Recorder::Guarded(Channel c, int64_t index, F&& call) -> decltype(call()) {
     }
 }
 
+template <typename F>
+bool Recorder::Answered(Channel c, F&& call) {
+    const int64_t k = Call(c);
+    const bool v = Guarded(c, k, call);
+    writer_.Bool(c, k, v);
+    return v;
+}
+
 class Recorder::RClock : public Clock {
 public:
     explicit RClock(Recorder& r) : r_(r) {}
@@ -55,10 +63,7 @@ class Recorder::RKeyboard : public Keyboard {
 public:
     explicit RKeyboard(Recorder& r) : r_(r) {}
     bool Acquire() override {
-        const int64_t k = r_.Call(Channel::KeyboardAcquire);
-        const bool v = r_.Guarded(Channel::KeyboardAcquire, k, [&] { return r_.base_.keyboard.Acquire(); });
-        r_.writer_.Bool(Channel::KeyboardAcquire, k, v);
-        return v;
+        return r_.Answered(Channel::KeyboardAcquire, [&] { return r_.base_.keyboard.Acquire(); });
     }
     void ReadState(KeySnapshot& keys) override {
         const int64_t k = r_.Call(Channel::Keys);
@@ -78,10 +83,7 @@ class Recorder::RMouse : public Mouse {
 public:
     explicit RMouse(Recorder& r) : r_(r) {}
     bool Acquire() override {
-        const int64_t k = r_.Call(Channel::MouseAcquire);
-        const bool v = r_.Guarded(Channel::MouseAcquire, k, [&] { return r_.base_.mouse.Acquire(); });
-        r_.writer_.Bool(Channel::MouseAcquire, k, v);
-        return v;
+        return r_.Answered(Channel::MouseAcquire, [&] { return r_.base_.mouse.Acquire(); });
     }
     MouseState ReadState() override {
         const int64_t k = r_.Call(Channel::Mouse);
@@ -108,10 +110,7 @@ class Recorder::RDisplay : public Display {
 public:
     explicit RDisplay(Recorder& r) : r_(r) {}
     bool Open(int32_t w, int32_t h, int32_t bpp) override {
-        const int64_t k = r_.Call(Channel::DisplayOpen);
-        const bool v = r_.Guarded(Channel::DisplayOpen, k, [&] { return r_.base_.display.Open(w, h, bpp); });
-        r_.writer_.Bool(Channel::DisplayOpen, k, v);
-        return v;
+        return r_.Answered(Channel::DisplayOpen, [&] { return r_.base_.display.Open(w, h, bpp); });
     }
     bool IsOpen() const override { return r_.base_.display.IsOpen(); }
     Surface& BackBuffer() override { return r_.base_.display.BackBuffer(); }
@@ -135,10 +134,7 @@ class Recorder::RAudio : public AudioDevice {
 public:
     explicit RAudio(Recorder& r) : r_(r) {}
     bool Open() override {
-        const int64_t k = r_.Call(Channel::AudioOpen);
-        const bool v = r_.Guarded(Channel::AudioOpen, k, [&] { return r_.base_.audio.Open(); });
-        r_.writer_.Bool(Channel::AudioOpen, k, v);
-        return v;
+        return r_.Answered(Channel::AudioOpen, [&] { return r_.base_.audio.Open(); });
     }
     void Play(const std::string& path, bool looping) override {
         const int64_t k = r_.Call(Channel::Play);
@@ -189,15 +185,8 @@ private:
 Recorder::Recorder(Platform& base, const std::string& path, const Header& header)
     : base_(base),
       writer_(path, header),
-      clock_(std::make_unique<RClock>(*this)),
-      keyboard_(std::make_unique<RKeyboard>(*this)),
-      mouseDev_(std::make_unique<RMouse>(*this)),
-      display_(std::make_unique<RDisplay>(*this)),
-      audio_(std::make_unique<RAudio>(*this)),
-      random_(std::make_unique<RRandom>(*this)),
-      messageBox_(std::make_unique<RMessageBox>(*this)),
-      platform_{*display_,    *keyboard_,         *mouseDev_,         *audio_, *clock_, *random_,
-                *messageBox_, base.programFolder, base.highScoresFile} {}
+      parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
+      platform_(parts_.On(base)) {}
 
 Recorder::~Recorder() {
     if (finished_) return;
@@ -207,16 +196,10 @@ Recorder::~Recorder() {
     }
 }
 
-int64_t Recorder::TotalCalls() const {
-    int64_t n = 0;
-    for (int64_t c : counts_) n += c;
-    return n;
-}
-
 Totals Recorder::Now(std::optional<uint64_t> hash) const {
     Totals t;
     t.passes = passes_;
-    t.calls = TotalCalls();
+    t.calls = calls_.Total();
     t.draws = draws_;
     t.hasHash = hash.has_value();
     t.hash = hash.value_or(0);

@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/demo/DemoFormat.h"
+#include "platform/demo/Layer.h"
 
 namespace kelvo::demo {
 
@@ -44,18 +45,20 @@ private:
     class RRandom;
     class RMessageBox;
 
-    int64_t Call(Channel c) { return counts_[static_cast<size_t>(c)]++; }
-    int64_t TotalCalls() const;
+    int64_t Call(Channel c) { return calls_.Next(c); }
     Totals Now(std::optional<uint64_t> hash) const;
     // Runs a call that may fail and writes its failure before passing it on.
     template <typename F>
     auto Guarded(Channel c, int64_t index, F&& call) -> decltype(call());
+    // A set-up call whose yes or no is written every time.
+    template <typename F>
+    bool Answered(Channel c, F&& call);
     void Pump(bool open);
 
     Platform& base_;
     Writer writer_;
     std::function<uint64_t()> hash_;
-    std::array<int64_t, kChannels> counts_{};
+    CallCounts calls_;
     int64_t passes_ = 0;
     int64_t draws_ = 0;
     int64_t frames_ = 0;
@@ -67,13 +70,7 @@ private:
     std::optional<MouseState> mouse_;
     std::optional<bool> async_[2];
 
-    std::unique_ptr<RClock> clock_;
-    std::unique_ptr<RKeyboard> keyboard_;
-    std::unique_ptr<RMouse> mouseDev_;
-    std::unique_ptr<RDisplay> display_;
-    std::unique_ptr<RAudio> audio_;
-    std::unique_ptr<RRandom> random_;
-    std::unique_ptr<RMessageBox> messageBox_;
+    LayerParts parts_;
     Platform platform_;
 };
 

@@ -1,4 +1,6 @@
 // Bullets, explosions and the shield bubble.
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "Art.h"
@@ -133,17 +135,27 @@ void DrawSpark(Canvas& c, int frame) {
         }
 }
 
+// Paints a small picture drawn as rows of letters, its left edge at x0 and
+// its top at 0: '.' stays clear, every other letter takes the colour
+// colourOf(letter, row) gives it.
+template <size_t Rows, typename ColourOf>
+void PaintRows(Canvas& c, int x0, const char* const (&rows)[Rows], ColourOf colourOf) {
+    const int width = static_cast<int>(std::strlen(rows[0]));
+    for (int y = 0; y < static_cast<int>(Rows); ++y)
+        for (int x = 0; x < width; ++x) {
+            const char k = rows[y][x];
+            if (k == '.') continue;
+            c.Set(x0 + x, y, colourOf(k, y));
+        }
+}
+
 // A 3 x 5 enemy bolt: bright core, coloured body, dark-tinted tips.
 void EnemyBolt(Canvas& c, int x0, Color body, Color core) {
     static constexpr const char* kRows[] = {".b.", "bcb", "bcb", "bcb", ".b."};
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x) {
-            const char k = kRows[y][x];
-            if (k == '.') continue;
-            Color col = k == 'c' ? core : body;
-            if (y == 0 || y == 4) col = Scale(body, 0.75);
-            c.Set(x0 + x, y, col);
-        }
+    PaintRows(c, x0, kRows, [&](char k, int y) {
+        if (y == 0 || y == 4) return Scale(body, 0.75);
+        return k == 'c' ? core : body;
+    });
 }
 
 }  // namespace
@@ -191,30 +203,16 @@ Canvas MakePlayerBullets() {
     {
         static constexpr const char* kRows[] = {"..w..", ".wyw.", ".wyw.", "oywyo", "oywyo", ".ywy.",
                                                 ".ywy.", ".oyo.", ".oyo.", "..o..", "..r.."};
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 5; ++x) {
-                const char k = kRows[y][x];
-                if (k == '.') continue;
-                const Color col = k == 'w'   ? Hex(0xFFFFF0)
-                                  : k == 'y' ? Hex(0xFFE860)
-                                  : k == 'o' ? Hex(0xF0A020)
-                                             : Hex(0xB05818);
-                sheet.Set(x, y, col);
-            }
+        PaintRows(sheet, 0, kRows, [](char k, int) {
+            return k == 'w' ? Hex(0xFFFFF0) : k == 'y' ? Hex(0xFFE860) : k == 'o' ? Hex(0xF0A020) : Hex(0xB05818);
+        });
     }
     // Weapon 2: a round 5 x 5 pellet.
     {
         static constexpr const char* kRows[] = {".ggg.", "gwcgg", "gccgd", "ggggd", ".ddd."};
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 5; ++x) {
-                const char k = kRows[y][x];
-                if (k == '.') continue;
-                const Color col = k == 'w'   ? Hex(0xF0FFFF)
-                                  : k == 'c' ? Hex(0x90FFE8)
-                                  : k == 'g' ? Hex(0x30E0A0)
-                                             : Hex(0x1C9070);
-                sheet.Set(15 + x, y, col);
-            }
+        PaintRows(sheet, 15, kRows, [](char k, int) {
+            return k == 'w' ? Hex(0xF0FFFF) : k == 'c' ? Hex(0x90FFE8) : k == 'g' ? Hex(0x30E0A0) : Hex(0x1C9070);
+        });
     }
     // Weapon 3: a 3 x 15 beam segment, white core in a pink sheath.
     for (int y = 0; y < 15; ++y) {

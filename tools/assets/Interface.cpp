@@ -134,6 +134,27 @@ void Badge(Canvas& c, int x0, Color rim) {
     c.Put(b, x0, 0);
 }
 
+// A 16-pixel bar of the status bar sheet from row `top`: a gradient from
+// `from` to `to` along its width, shaded as a rounded tube with a glossy
+// stripe of `gloss` near the top; the pixels `marked` picks are darkened by
+// `markDarken`.
+template <typename Marked>
+void TubeBar(Canvas& c, int top, int width, Color from, Color to, Color gloss, double markDarken, Marked marked) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double t = x / (width - 1.0);
+            Color col = Mix(from, to, t);
+            const double v = (y + 0.5) / 16.0;
+            col = Scale(col, 0.55 + 0.6 * std::sqrt(std::max(0.0, 1.0 - (2 * v - 0.8) * (2 * v - 0.8))));
+            if (y >= 3 && y <= 5) col = Mix(col, gloss, y == 4 ? 0.55 : 0.3);
+            if (marked(x, y)) col = Scale(col, markDarken);
+            if (y == 0) col = Mix(col, {255, 255, 255}, 0.2);
+            if (y == 15) col = Scale(col, 0.5);
+            if (x == 0) col = Scale(col, 0.7);
+            c.Set(x, top + y, col);
+        }
+}
+
 }  // namespace
 
 Canvas MakePointerSheet() {
@@ -175,37 +196,12 @@ Canvas MakeBorder() {
 
 Canvas MakeStatusBars() {
     Canvas c(500, 32);
-    // Shield bar: green to cyan along its length, so any cut width still looks whole.
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 298; ++x) {
-            const double t = x / 297.0;
-            Color col = Mix(Hex(0x20C040), Hex(0x20D8E0), t);
-            // Rounded tube shading with a glossy stripe near the top.
-            const double v = (y + 0.5) / 16.0;
-            col = Scale(col, 0.55 + 0.6 * std::sqrt(std::max(0.0, 1.0 - (2 * v - 0.8) * (2 * v - 0.8))));
-            if (y >= 3 && y <= 5) col = Mix(col, {255, 255, 255}, y == 4 ? 0.55 : 0.3);
-            // Faint segment notches every eight pixels.
-            if (x % 8 == 7) col = Scale(col, 0.82);
-            if (y == 0) col = Mix(col, {255, 255, 255}, 0.2);
-            if (y == 15) col = Scale(col, 0.5);
-            if (x == 0) col = Scale(col, 0.7);
-            c.Set(x, y, col);
-        }
-    // Special time bar: molten gold.
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const double t = x / 99.0;
-            Color col = Mix(Hex(0xE86A10), Hex(0xFFC828), t);
-            const double v = (y + 0.5) / 16.0;
-            col = Scale(col, 0.55 + 0.6 * std::sqrt(std::max(0.0, 1.0 - (2 * v - 0.8) * (2 * v - 0.8))));
-            if (y >= 3 && y <= 5) col = Mix(col, {255, 250, 220}, y == 4 ? 0.55 : 0.3);
-            // Diagonal hazard-style ripples.
-            if ((x + y) % 10 < 2) col = Scale(col, 0.88);
-            if (y == 0) col = Mix(col, {255, 255, 255}, 0.2);
-            if (y == 15) col = Scale(col, 0.5);
-            if (x == 0) col = Scale(col, 0.7);
-            c.Set(x, 16 + y, col);
-        }
+    // Shield bar: green to cyan along its length, so any cut width still
+    // looks whole, with faint segment notches every eight pixels.
+    TubeBar(c, 0, 298, Hex(0x20C040), Hex(0x20D8E0), {255, 255, 255}, 0.82, [](int x, int) { return x % 8 == 7; });
+    // Special time bar: molten gold with diagonal hazard-style ripples.
+    TubeBar(c, 16, 100, Hex(0xE86A10), Hex(0xFFC828), {255, 250, 220}, 0.88,
+            [](int x, int y) { return (x + y) % 10 < 2; });
     return c;
 }
 
