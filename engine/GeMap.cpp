@@ -23,6 +23,17 @@ constexpr int64_t kMaxMapFileBytes = kHeaderBytes + 4 * int64_t{INT32_MAX};
 int32_t DecodeLe32(const unsigned char* p) { return static_cast<int32_t>(LoadLe<uint32_t>(p)); }
 void EncodeLe32(int32_t v, unsigned char* p) { StoreLe(static_cast<uint32_t>(v), p); }
 
+// Left and up: the offset goes back by the amount and stops at the map's
+// first column or row; false when it had to stop.
+bool ScrollBack(int32_t& offset, int32_t amount, const char* what) {
+    offset = Sub32(offset, amount, what);
+    if (offset < 0) {
+        offset = 0;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GeMap::ScrollRight(int32_t lAmount) {
@@ -34,14 +45,7 @@ bool GeMap::ScrollRight(int32_t lAmount) {
     return false;
 }
 
-bool GeMap::ScrollLeft(int32_t lAmount) {
-    lOffsetX = Sub32(lOffsetX, lAmount, "ScrollLeft");
-    if (lOffsetX < 0) {
-        lOffsetX = 0;
-        return false;
-    }
-    return true;
-}
+bool GeMap::ScrollLeft(int32_t lAmount) { return ScrollBack(lOffsetX, lAmount, "ScrollLeft"); }
 
 bool GeMap::ScrollDown(int32_t lAmount) {
     lOffsetY = Add32(lOffsetY, lAmount, "ScrollDown");
@@ -53,14 +57,7 @@ bool GeMap::ScrollDown(int32_t lAmount) {
     return false;
 }
 
-bool GeMap::ScrollUp(int32_t lAmount) {
-    lOffsetY = Sub32(lOffsetY, lAmount, "ScrollUp");
-    if (lOffsetY < 0) {
-        lOffsetY = 0;
-        return false;
-    }
-    return true;
-}
+bool GeMap::ScrollUp(int32_t lAmount) { return ScrollBack(lOffsetY, lAmount, "ScrollUp"); }
 
 bool GeMap::CreateMap(int32_t lWidth, int32_t lHeight) {
     if (lWidth < 0 || lHeight < 0) return false;

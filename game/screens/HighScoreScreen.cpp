@@ -1,5 +1,5 @@
-// The high-score screen, and the click gate and the click explosion it
-// shares with the start screen.
+// The high-score screen, and the button, the click gate and the click
+// explosion it shares with the start screen.
 #include "game/Colours.h"
 #include "game/NumberText.h"
 #include "game/enemies/Explosions.h"
@@ -40,9 +40,13 @@ void frmKelvo::DrawHighScore() {
         back.DrawBox(50, 40 * i - 25, 590, 40 * i + 15);
     }
 
+    DrawScreenButton("BackButton", OnBackButton);
+}
+
+void frmKelvo::DrawScreenButton(std::string_view surface, bool (*underPointer)(int32_t x, int32_t y)) {
     oInput->UpdateMouse();
-    const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-    GeSprite& button = WorkSprite("BackButton", 0, OnBackButton(x, y) ? 50 : 0, 200, 50);
+    const bool lit = underPointer(oInput->GetMouseX(), oInput->GetMouseY());
+    GeSprite& button = WorkSprite(surface, 0, lit ? 50 : 0, 200, 50);
     button.lx = 220;
     button.ly = 420;
     oEngine->DrawSprite(button);

@@ -18,12 +18,7 @@ bool OnHighScoreButton(int32_t x, int32_t y) { return x >= 221 && x <= 419 && y 
 }  // namespace
 
 void frmKelvo::DrawStartScreen() {
-    oInput->UpdateMouse();
-    const int32_t x = oInput->GetMouseX(), y = oInput->GetMouseY();
-    GeSprite& button = WorkSprite("HighScoreButton", 0, OnHighScoreButton(x, y) ? 50 : 0, 200, 50);
-    button.lx = 220;
-    button.ly = 420;
-    oEngine->DrawSprite(button);
+    DrawScreenButton("HighScoreButton", OnHighScoreButton);
 
     SetFont({.transparent = true, .face = "Verdana", .size = 20, .bold = true});
     oEngine->PlotText(kRightClick, 100, 200, colours::kWhite);
