@@ -101,6 +101,14 @@ Recording Record(Machine& m, Ending ending, const std::string& file) {
     return r;
 }
 
+// A game ended with Escape, recorded in the machine's folder and loaded.
+demo::Demo RecordedEscape(Machine& m) {
+    const std::string file = m.folder.File("game.demo");
+    const Recording rec = Record(m, Ending::Escape, file);
+    EXPECT_EQ(rec.status, 0) << rec.err;
+    return demo::Load(file);
+}
+
 std::string StateOf(const std::string& timedemoLine) {
     const auto at = timedemoLine.find("state=");
     return at == std::string::npos ? std::string() : timedemoLine.substr(at + 6, 16);
@@ -324,9 +332,7 @@ private:
 
 TEST(Demo, AGameThatNoLongerPlaysAsRecordedIsCaughtOutOfStep) {
     Machine m;
-    const std::string file = m.folder.File("game.demo");
-    ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
-    const demo::Demo d = demo::Load(file);
+    const demo::Demo d = RecordedEscape(m);
     HeadlessPlatform hp(m.folder.Path());
     hp.audio.requireFiles = false;
     demo::PlaybackOptions options;
@@ -346,9 +352,7 @@ TEST(Demo, AGameThatNoLongerPlaysAsRecordedIsCaughtOutOfStep) {
 
 TEST(Demo, TheViewersEscapeEndsAShowEarly) {
     Machine m;
-    const std::string file = m.folder.File("game.demo");
-    ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
-    const demo::Demo d = demo::Load(file);
+    const demo::Demo d = RecordedEscape(m);
     HeadlessPlatform viewer(m.folder.Path());
     viewer.keyboard.Press(dik::ESCAPE);
     std::string out, err;
