@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             return report(kelvo::Timedemo(cl.demoFile, files.dataFolder, out, err));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kelvo: %s\n", e.what());
-            return 1;
+            return kelvo::kExitFailed;
         }
     }
     // A demo that cannot be played is refused before a window opens.

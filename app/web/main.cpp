@@ -91,7 +91,7 @@ EM_BOOL Frame(double now, void*) {
         End(end);
         return EM_FALSE;
     } catch (const std::exception& e) {
-        End(kelvo::EndProgram(1, e.what()));
+        End(kelvo::EndProgram(kelvo::kExitFailed, e.what()));
         return EM_FALSE;
     }
     PersistScores();
@@ -109,7 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kelvo_answered(int answer) {
         End(end);
         return;
     } catch (const std::exception& e) {
-        End(kelvo::EndProgram(1, e.what()));
+        End(kelvo::EndProgram(kelvo::kExitFailed, e.what()));
         return;
     }
     emscripten_request_animation_frame_loop(Frame, nullptr);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "app/DemoRunner.h"
+#include "platform/ExitStatus.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: kelvo-timedemo FILE ASSETS\n");
-        return 2;
+        return kelvo::kExitUnusable;
     }
     std::string out, err;
     const int status = kelvo::Timedemo(argv[1], argv[2], out, err);

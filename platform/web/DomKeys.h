@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/Input.h"
+
 namespace kelvo::web {
 
 struct DomKey {
@@ -14,24 +16,30 @@ struct DomKey {
 };
 
 inline constexpr DomKey kDomKeys[] = {
-    {"Escape", 1}, {"Digit1", 2}, {"Digit2", 3}, {"Digit3", 4}, {"Digit4", 5}, {"Digit5", 6}, {"Digit6", 7},
-    {"Digit7", 8}, {"Digit8", 9}, {"Digit9", 10}, {"Digit0", 11}, {"Minus", 12}, {"Equal", 13},
-    {"Backspace", 14}, {"Tab", 15}, {"KeyQ", 16}, {"KeyW", 17}, {"KeyE", 18}, {"KeyR", 19}, {"KeyT", 20},
-    {"KeyY", 21}, {"KeyU", 22}, {"KeyI", 23}, {"KeyO", 24}, {"KeyP", 25}, {"BracketLeft", 26},
-    {"BracketRight", 27}, {"Enter", 28}, {"ControlLeft", 29}, {"KeyA", 30}, {"KeyS", 31}, {"KeyD", 32},
-    {"KeyF", 33}, {"KeyG", 34}, {"KeyH", 35}, {"KeyJ", 36}, {"KeyK", 37}, {"KeyL", 38}, {"Semicolon", 39},
-    {"Quote", 40}, {"Backquote", 41}, {"ShiftLeft", 42}, {"Backslash", 43}, {"KeyZ", 44}, {"KeyX", 45},
-    {"KeyC", 46}, {"KeyV", 47}, {"KeyB", 48}, {"KeyN", 49}, {"KeyM", 50}, {"Comma", 51}, {"Period", 52},
-    {"Slash", 53}, {"ShiftRight", 54}, {"NumpadMultiply", 55}, {"AltLeft", 56}, {"Space", 57},
-    {"CapsLock", 58}, {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63}, {"F6", 64}, {"F7", 65},
-    {"F8", 66}, {"F9", 67}, {"F10", 68}, {"NumLock", 69}, {"ScrollLock", 70}, {"Numpad7", 71}, {"Numpad8", 72},
-    {"Numpad9", 73}, {"NumpadSubtract", 74}, {"Numpad4", 75}, {"Numpad5", 76}, {"Numpad6", 77},
-    {"NumpadAdd", 78}, {"Numpad1", 79}, {"Numpad2", 80}, {"Numpad3", 81}, {"Numpad0", 82},
-    {"NumpadDecimal", 83}, {"IntlBackslash", 86}, {"F11", 87}, {"F12", 88}, {"NumpadEnter", 156},
-    {"ControlRight", 157}, {"NumpadDivide", 181}, {"PrintScreen", 183}, {"AltRight", 184}, {"Pause", 197},
-    {"Home", 199}, {"ArrowUp", 200}, {"PageUp", 201}, {"ArrowLeft", 203}, {"ArrowRight", 205}, {"End", 207},
-    {"ArrowDown", 208}, {"PageDown", 209}, {"Insert", 210}, {"Delete", 211}, {"MetaLeft", 219},
-    {"MetaRight", 220}, {"ContextMenu", 221},
+    {"Escape", dik::ESCAPE}, {"Digit1", dik::KEY_1}, {"Digit2", dik::KEY_2}, {"Digit3", dik::KEY_3},
+    {"Digit4", dik::KEY_4}, {"Digit5", dik::KEY_5}, {"Digit6", dik::KEY_6}, {"Digit7", dik::KEY_7},
+    {"Digit8", dik::KEY_8}, {"Digit9", dik::KEY_9}, {"Digit0", dik::KEY_0}, {"Minus", dik::MINUS},
+    {"Equal", dik::EQUALS}, {"Backspace", dik::BACK}, {"Tab", dik::TAB}, {"KeyQ", dik::Q}, {"KeyW", dik::W},
+    {"KeyE", dik::E}, {"KeyR", dik::R}, {"KeyT", dik::T}, {"KeyY", dik::Y}, {"KeyU", dik::U}, {"KeyI", dik::I},
+    {"KeyO", dik::O}, {"KeyP", dik::P}, {"BracketLeft", dik::LBRACKET}, {"BracketRight", dik::RBRACKET},
+    {"Enter", dik::RETURN}, {"ControlLeft", dik::LCONTROL}, {"KeyA", dik::A}, {"KeyS", dik::S}, {"KeyD", dik::D},
+    {"KeyF", dik::F}, {"KeyG", dik::G}, {"KeyH", dik::H}, {"KeyJ", dik::J}, {"KeyK", dik::K}, {"KeyL", dik::L},
+    {"Semicolon", dik::SEMICOLON}, {"Quote", dik::APOSTROPHE}, {"Backquote", dik::GRAVE}, {"ShiftLeft", dik::LSHIFT},
+    {"Backslash", dik::BACKSLASH}, {"KeyZ", dik::Z}, {"KeyX", dik::X}, {"KeyC", dik::C}, {"KeyV", dik::V},
+    {"KeyB", dik::B}, {"KeyN", dik::N}, {"KeyM", dik::M}, {"Comma", dik::COMMA}, {"Period", dik::PERIOD},
+    {"Slash", dik::SLASH}, {"ShiftRight", dik::RSHIFT}, {"NumpadMultiply", dik::MULTIPLY}, {"AltLeft", dik::LMENU},
+    {"Space", dik::SPACE}, {"CapsLock", dik::CAPITAL}, {"F1", dik::F1}, {"F2", dik::F2}, {"F3", dik::F3},
+    {"F4", dik::F4}, {"F5", dik::F5}, {"F6", dik::F6}, {"F7", dik::F7}, {"F8", dik::F8}, {"F9", dik::F9},
+    {"F10", dik::F10}, {"NumLock", dik::NUMLOCK}, {"ScrollLock", dik::SCROLL}, {"Numpad7", dik::NUMPAD7},
+    {"Numpad8", dik::NUMPAD8}, {"Numpad9", dik::NUMPAD9}, {"NumpadSubtract", dik::SUBTRACT}, {"Numpad4", dik::NUMPAD4},
+    {"Numpad5", dik::NUMPAD5}, {"Numpad6", dik::NUMPAD6}, {"NumpadAdd", dik::ADD}, {"Numpad1", dik::NUMPAD1},
+    {"Numpad2", dik::NUMPAD2}, {"Numpad3", dik::NUMPAD3}, {"Numpad0", dik::NUMPAD0}, {"NumpadDecimal", dik::DECIMAL},
+    {"IntlBackslash", dik::OEM_102}, {"F11", dik::F11}, {"F12", dik::F12}, {"NumpadEnter", dik::NUMPADENTER},
+    {"ControlRight", dik::RCONTROL}, {"NumpadDivide", dik::DIVIDE}, {"PrintScreen", dik::SYSRQ},
+    {"AltRight", dik::RMENU}, {"Pause", dik::PAUSE}, {"Home", dik::HOME}, {"ArrowUp", dik::UP}, {"PageUp", dik::PRIOR},
+    {"ArrowLeft", dik::LEFT}, {"ArrowRight", dik::RIGHT}, {"End", dik::END}, {"ArrowDown", dik::DOWN},
+    {"PageDown", dik::NEXT}, {"Insert", dik::INSERT}, {"Delete", dik::DELETE}, {"MetaLeft", dik::LWIN},
+    {"MetaRight", dik::RWIN}, {"ContextMenu", dik::APPS},
 };
 
 // 0 for a key the game has no code for.

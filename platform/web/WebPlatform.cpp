@@ -162,7 +162,7 @@ public:
             held_[static_cast<size_t>(dik)] = 0;
             return false;
         }
-        held_[static_cast<size_t>(dik)] = down ? 0x80 : 0;
+        held_[static_cast<size_t>(dik)] = down ? kKeyDown : 0;
         return !PageKeeps(dik);
     }
     void ReleaseAll() { held_.fill(0); }
@@ -173,8 +173,9 @@ public:
     // Keys the game may see but whose browser meaning stays: function keys
     // (reload, full screen, the developer tools), Tab and the modifiers.
     static bool PageKeeps(int dik) {
-        return (dik >= 59 && dik <= 68) || dik == 87 || dik == 88 || dik == 15 || dik == 29 || dik == 157 ||
-               dik == 56 || dik == 184 || dik >= 219;
+        return (dik >= dik::F1 && dik <= dik::F10) || dik == dik::F11 || dik == dik::F12 || dik == dik::TAB ||
+               dik == dik::LCONTROL || dik == dik::RCONTROL || dik == dik::LMENU || dik == dik::RMENU ||
+               dik >= dik::LWIN;
     }
 
 private:
@@ -203,9 +204,9 @@ public:
         s.dx = dx_;
         s.dy = dy_;
         dx_ = dy_ = 0;
-        s.buttons[0] = down_[0] ? 0x80 : 0;
-        s.buttons[1] = down_[1] ? 0x80 : 0;
-        s.buttons[2] = down_[2] ? 0x80 : 0;
+        s.buttons[0] = down_[0] ? kKeyDown : 0;
+        s.buttons[1] = down_[1] ? kKeyDown : 0;
+        s.buttons[2] = down_[2] ? kKeyDown : 0;
         return s;
     }
     bool AsyncButton(MouseButton b) override {
