@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LittleEndian.h"
+
 namespace kelvo::web {
 
 struct WaveSamples {
@@ -21,8 +23,8 @@ struct WaveSamples {
 constexpr int64_t kMaxWaveBytes = 16 << 20;
 
 inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::string* why) {
-    auto u16 = [&](size_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
-    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    auto u16 = [&](size_t at) { return uint32_t{LoadLe<uint16_t>(b.data() + at)}; };
+    auto u32 = [&](size_t at) { return LoadLe<uint32_t>(b.data() + at); };
     if (b.size() < 12 || b[0] != 'R' || b[1] != 'I' || b[2] != 'F' || b[3] != 'F' || b[8] != 'W' || b[9] != 'A' ||
         b[10] != 'V' || b[11] != 'E') {
         *why = "not a wave file";
