@@ -165,13 +165,13 @@ protected:
     };
     // Makes the change to oFont and selects it on the back buffer.
     void SetFont(const FontChange& change);
-    struct Click {
-        int32_t x, y;
-    };
     // The button of the start and high-score screens, 200 x 50 at (220, 420):
     // the lower half of its picture while underPointer says the pointer is
     // on it.
     void DrawScreenButton(std::string_view surface, bool (*underPointer)(int32_t x, int32_t y));
+    struct Click {
+        int32_t x, y;
+    };
     // A left click the start and high-score screens take: one more than 0.2
     // seconds after the last one taken. Marks its time and gives where the
     // pointer is.
