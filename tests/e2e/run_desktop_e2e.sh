@@ -50,6 +50,9 @@ cp "$SRC"/assets/* "$WORK/game/"
 
 geometry() { xwininfo -root -tree | grep '"Kelvo"' | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }
+# wx, wy: where the window is now. The window manager (or SDL) may still move
+# a new window after it appears, so the checks read it again every time.
+here() { local g; g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g"); }
 size_is() { local g; g=$(geometry); [ "${g%%+*}" = "$1" ]; }
 # Return held as long as a player would: the game must not take it for its
 # own Return, which pauses.
@@ -58,7 +61,7 @@ alt_enter() { xdotool keydown Alt_L; xdotool keydown Return; sleep 0.4; xdotool 
 # game holds the mouse, there while it leaves it free. Full screen holds it on
 # every screen; a window only on the start and high-score screens.
 pointer_after_warp() { xdotool mousemove ${1:-5} ${2:-5}; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
-pointer_held() { local px py; read px py <<<"$(pointer_after_warp)"; [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; }
+pointer_held() { here; local px py; read px py <<<"$(pointer_after_warp)"; [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; }
 pointer_free() { [ "$(pointer_after_warp)" = "5 5" ]; }
 # The same for the window of 1000 x 700 at (0, 0), which covers (5, 5).
 pointer_held_at_origin() { local px py; read px py <<<"$(pointer_after_warp 1020 760)"; [ "$px" -lt 1000 ] && [ "$py" -lt 700 ]; }
@@ -73,17 +76,19 @@ fullscreen_play() {
   bright_at $1 0 740 1024 26 0.15 "the status bar across the screen" && bright_at $1 470 685 80 45 0.1 "the ship"
 }
 windowed_play() {
+  here
   bright_at $1 $wx $((wy + 462)) 640 16 0.15 "the status bar at the window's bottom, 1:1" &&
   bright_at $1 $((wx + 296)) $((wy + 428)) 48 30 0.1 "the ship in the window" &&
   no_yellow_at $1 $((wx + 240)) $((wy + 51)) 160 50 20 "Alt+Enter paused the game"
 }
 # 533 x 400 in the middle of 800 x 400: bars of 133 left and right.
 resized() {
+  here
   dark_at $1 $((wx + 2)) $((wy + 2)) 125 396 0.01 "the left bar" &&
   dark_at $1 $((wx + 673)) $((wy + 2)) 125 396 0.01 "the right bar" &&
   bright_at $1 $((wx + 134)) $((wy + 386)) 532 12 0.15 "the status bar, scaled to 533 x 400"
 }
-back() { bright_at $1 $wx $((wy + 462)) 640 16 0.15 "the picture is back after the window was away"; }
+back() { here; bright_at $1 $wx $((wy + 462)) 640 16 0.15 "the picture is back after the window was away"; }
 fullscreen_again() {
   bright_at $1 0 740 1024 26 0.15 "the status bar across the screen again" &&
   no_yellow_at $1 384 82 256 80 20 "the game is paused"
@@ -117,7 +122,6 @@ screen 1-fullscreen fullscreen_play
 # --- Alt+Enter: a 640 x 480 window, the game not paused ---
 alt_enter
 wait_for "a 640 x 480 window after Alt+Enter" size_is 640x480
-g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
 xdotool windowfocus $game 2>/dev/null
 screen 2-windowed windowed_play
 # Play does not read the mouse: the window gives the pointer back.
@@ -157,8 +161,7 @@ echo "desktop e2e: Alt+Enter, resizing, focus and the end passed"
 start_game "$WORK/game" ./kelvo --windowed --integer-scale
 answer_question
 game=$(wait_window ' 640x480\+' "a 640 x 480 window") || fail "--windowed did not open a 640 x 480 window: $(geometry)"
-g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g")
-windowed_start() { bright_at $1 $((wx + 100)) $((wy + 200)) 440 25 0.05 "the start line in the window"; }
+windowed_start() { here; bright_at $1 $((wx + 100)) $((wy + 200)) 440 25 0.05 "the start line in the window"; }
 screen 6-windowed-start windowed_start
 game=$(wait_window ' 640x480\+' "the window") || fail "the window went away"
 xdotool windowfocus $game 2>/dev/null
