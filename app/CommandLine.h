@@ -10,11 +10,11 @@ namespace kelvo {
 struct CommandLine {
     enum class Mode { Game, Help, Version, Record, Replay, Timedemo };
     Mode mode = Mode::Game;
-    std::string demoFile;       // for Record, Replay and Timedemo
+    std::string demoFile;  // for Record, Replay and Timedemo
     bool windowed = false;
     bool integerScale = false;
-    bool sound = true;          // --no-sound: play silently, without a sound device
-    std::string error;          // non-empty: print it with the usage, exit kExitUnusable
+    bool sound = true;  // --no-sound: play silently, without a sound device
+    std::string error;  // non-empty: print it with the usage, exit kExitUnusable
 };
 
 // args excludes the program name.

@@ -117,8 +117,7 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
     {
         // A table that cannot be read is left out; the game then says why.
         std::string why;
-        header.hasHighScores =
-            ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
+        header.hasHighScores = ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
     }
     try {
         demo::Recorder recorder(base, file, header);
@@ -153,7 +152,7 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         if (playback.StoppedByViewer()) return kExitEnded;
         CheckEnding(playback, end, GameStateHash(game));
         out += Formatted("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), playback.Passes(),
-                    HashText(GameStateHash(game)).c_str());
+                         HashText(GameStateHash(game)).c_str());
         return kExitEnded;
     } catch (const demo::DemoError& e) {
         AppendErrorLine(err, e.what());
@@ -194,7 +193,7 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         r.state = GameStateHash(game);
         r.played = true;
         out += Formatted("frames=%" PRId64 " seconds=%.3f fps=%.1f state=%s\n", r.frames, r.seconds,
-                    r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0, HashText(r.state).c_str());
+                         r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0, HashText(r.state).c_str());
         if (!ranOut.empty()) {
             AppendErrorLine(err, ranOut);
             return kExitUnusable;

@@ -94,7 +94,8 @@ int main() {
         back.SetFontTransparency(true);
         back.SetFont(font);
         for (size_t k = 0; k < plan.texts.size(); ++k) {
-            engine.PlotText(plan.texts[k], static_cast<int32_t>(5 + 100 * k), 0, static_cast<int32_t>(Rgb(255, 255, 255)));
+            engine.PlotText(plan.texts[k], static_cast<int32_t>(5 + 100 * k), 0,
+                            static_cast<int32_t>(Rgb(255, 255, 255)));
         }
     };
     sdl::ReferenceFrame reference(*engine.FindSurface("Enemies"), back, plan);

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     }
     const double span = frames.back() - frames.front();
     std::printf("pace_fps=%.1f pace_p50_ms=%.1f pace_p99_ms=%.1f pace_max_ms=%.1f\n",
-                static_cast<double>(intervals.size()) / span, kelvo::bench::Percentile(intervals, 0.5), kelvo::bench::Percentile(intervals, 0.99),
-                *std::max_element(intervals.begin(), intervals.end()));
+                static_cast<double>(intervals.size()) / span, kelvo::bench::Percentile(intervals, 0.5),
+                kelvo::bench::Percentile(intervals, 0.99), *std::max_element(intervals.begin(), intervals.end()));
     return 0;
 }

@@ -65,8 +65,8 @@ void Ge2DEngine::DrawMapTiles(GeMap& oMap, GeTileDescriptor& oTileDesc, int32_t 
     GeSprite& t = mapTile_;
     for (int32_t row = 1; row <= rows; ++row) {
         for (int32_t col = 1; col <= cols; ++col) {
-            const int32_t n = oMap.GetTile(Add32(startX.index, col - 1, "DrawMap"),
-                                           Add32(startY.index, row - 1, "DrawMap"));
+            const int32_t n =
+                oMap.GetTile(Add32(startX.index, col - 1, "DrawMap"), Add32(startY.index, row - 1, "DrawMap"));
             t.lOffsetX = oTileDesc.GetXOffset(n);
             t.lOffsetY = oTileDesc.GetYOffset(n);
             t.lx = Add32(baseX, Mul32(col - 1, tw, "DrawMap"), "DrawMap");

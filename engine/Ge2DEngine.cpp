@@ -105,15 +105,15 @@ Surface* Ge2DEngine::FindSurface(std::string_view name) const {
     return nullptr;
 }
 
-std::shared_ptr<GeSprite> Ge2DEngine::CreateSprite(const std::string& sSurfaceName, int32_t lx, int32_t ly,
-                                                   int32_t lw, int32_t lh) {
+std::shared_ptr<GeSprite> Ge2DEngine::CreateSprite(const std::string& sSurfaceName, int32_t lx, int32_t ly, int32_t lw,
+                                                   int32_t lh) {
     auto sprite = std::make_shared<GeSprite>();
     CreateSpriteInto(*sprite, sSurfaceName, lx, ly, lw, lh);
     return sprite;
 }
 
-void Ge2DEngine::CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t lx, int32_t ly,
-                                  int32_t lw, int32_t lh) {
+void Ge2DEngine::CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t lx, int32_t ly, int32_t lw,
+                                  int32_t lh) {
     into.lx = 0;
     into.ly = 0;
     into.lSpeedX = 0;

@@ -38,8 +38,7 @@ public:
     void Flip();
     void Done();
 
-    bool LoadSurface(const std::string& sName, const std::string& sFilename, int32_t lw, int32_t lh,
-                     int32_t lColorkey);
+    bool LoadSurface(const std::string& sName, const std::string& sFilename, int32_t lw, int32_t lh, int32_t lColorkey);
     bool KillSurface(const std::string& sName);
     // lx, ly are the source rectangle's left and top on the surface.
     std::shared_ptr<GeSprite> CreateSprite(const std::string& sSurfaceName, int32_t lx, int32_t ly, int32_t lw,

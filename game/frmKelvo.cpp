@@ -170,17 +170,14 @@ void frmKelvo::ErrorHandler() {
     for (const char* name : kSurfaces) {
         try {
             if (oEngine) oEngine->KillSurface(name);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     try {
         if (oEngine) oEngine->Done();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         if (oInput) oInput->Done();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw EndProgram(failure_.empty() ? kExitEnded : kExitFailed, failure_);
 }
 

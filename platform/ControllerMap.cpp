@@ -24,13 +24,13 @@ void ControllerMap::Button(int32_t pad, PadButton button, bool down) {
     if (button == PadButton::Other) return;
     Pad& p = Find(pad);
     switch (button) {
-    case PadButton::DpadUp: p.up = down; break;
-    case PadButton::DpadDown: p.down = down; break;
-    case PadButton::DpadLeft: p.left = down; break;
-    case PadButton::DpadRight: p.right = down; break;
-    case PadButton::South: p.south = down; break;
-    case PadButton::Start: p.start = down; break;
-    case PadButton::Other: break;
+        case PadButton::DpadUp: p.up = down; break;
+        case PadButton::DpadDown: p.down = down; break;
+        case PadButton::DpadLeft: p.left = down; break;
+        case PadButton::DpadRight: p.right = down; break;
+        case PadButton::South: p.south = down; break;
+        case PadButton::Start: p.start = down; break;
+        case PadButton::Other: break;
     }
 }
 

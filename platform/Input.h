@@ -16,8 +16,8 @@ constexpr uint8_t kKeyDown = 0x80;
 // The DirectInput key codes, under DirectInput's own names; the digits of
 // the top row are KEY_1 to KEY_0. Every back end and the game use these.
 namespace dik {
-constexpr int32_t ESCAPE = 1, KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6, KEY_6 = 7, KEY_7 = 8,
-                  KEY_8 = 9, KEY_9 = 10, KEY_0 = 11, MINUS = 12, EQUALS = 13, BACK = 14, TAB = 15;
+constexpr int32_t ESCAPE = 1, KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6, KEY_6 = 7, KEY_7 = 8, KEY_8 = 9,
+                  KEY_9 = 10, KEY_0 = 11, MINUS = 12, EQUALS = 13, BACK = 14, TAB = 15;
 constexpr int32_t Q = 16, W = 17, E = 18, R = 19, T = 20, Y = 21, U = 22, I = 23, O = 24, P = 25, LBRACKET = 26,
                   RBRACKET = 27, RETURN = 28, LCONTROL = 29;
 constexpr int32_t A = 30, S = 31, D = 32, F = 33, G = 34, H = 35, J = 36, K = 37, L = 38, SEMICOLON = 39,
@@ -26,8 +26,8 @@ constexpr int32_t Z = 44, X = 45, C = 46, V = 47, B = 48, N = 49, M = 50, COMMA 
                   RSHIFT = 54, MULTIPLY = 55, LMENU = 56, SPACE = 57, CAPITAL = 58;
 constexpr int32_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
                   NUMLOCK = 69, SCROLL = 70;
-constexpr int32_t NUMPAD7 = 71, NUMPAD8 = 72, NUMPAD9 = 73, SUBTRACT = 74, NUMPAD4 = 75, NUMPAD5 = 76,
-                  NUMPAD6 = 77, ADD = 78, NUMPAD1 = 79, NUMPAD2 = 80, NUMPAD3 = 81, NUMPAD0 = 82, DECIMAL = 83;
+constexpr int32_t NUMPAD7 = 71, NUMPAD8 = 72, NUMPAD9 = 73, SUBTRACT = 74, NUMPAD4 = 75, NUMPAD5 = 76, NUMPAD6 = 77,
+                  ADD = 78, NUMPAD1 = 79, NUMPAD2 = 80, NUMPAD3 = 81, NUMPAD0 = 82, DECIMAL = 83;
 // The key between left Shift and Z on ISO boards.
 constexpr int32_t OEM_102 = 86, F11 = 87, F12 = 88;
 constexpr int32_t NUMPADENTER = 156, RCONTROL = 157, DIVIDE = 181, SYSRQ = 183, RMENU = 184, PAUSE = 197;

@@ -15,9 +15,7 @@ namespace kelvo {
 
 namespace {
 
-bool Inside(const Rect& r, int32_t w, int32_t h) {
-    return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
-}
+bool Inside(const Rect& r, int32_t w, int32_t h) { return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h; }
 
 }  // namespace
 
@@ -107,8 +105,14 @@ bool Surface::BltFast(int32_t x, int32_t y, const Surface& src, const Rect& s) {
     if (s.Empty() || !Inside(s, src.width_, src.height_)) return false;
     Rect from = s;
     int32_t px = x, py = y;
-    if (px < 0) { from.left -= px; px = 0; }
-    if (py < 0) { from.top -= py; py = 0; }
+    if (px < 0) {
+        from.left -= px;
+        px = 0;
+    }
+    if (py < 0) {
+        from.top -= py;
+        py = 0;
+    }
     from.right = std::min(from.right, from.left + (width_ - px));
     from.bottom = std::min(from.bottom, from.top + (height_ - py));
     if (from.Empty()) return true;
@@ -172,8 +176,18 @@ void Surface::DrawCircle(int32_t cx, int32_t cy, int32_t r) {
         int64_t ua = 0, ub = -1, da = 0, db = -1;
         const bool up = span(py - 1, &ua, &ub), down = span(py + 1, &da, &db);
         int64_t ia = a + 1, ib = b - 1;
-        if (up) { ia = std::max(ia, ua); ib = std::min(ib, ub); } else { ib = ia - 1; }
-        if (down) { ia = std::max(ia, da); ib = std::min(ib, db); } else { ib = ia - 1; }
+        if (up) {
+            ia = std::max(ia, ua);
+            ib = std::min(ib, ub);
+        } else {
+            ib = ia - 1;
+        }
+        if (down) {
+            ia = std::max(ia, da);
+            ib = std::min(ib, db);
+        } else {
+            ib = ia - 1;
+        }
         if (ia <= ib) {
             if (fillStyle_ == 0) hline(ia, ib + 1, py, fill);
             hline(a, ia, py, fore);
@@ -193,8 +207,14 @@ void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     while (x != x2 || y != y2) {
         if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(static_cast<int32_t>(y))[x] = fore;
         const int64_t e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 

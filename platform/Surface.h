@@ -54,7 +54,7 @@ public:
     // All the pixels, for a back end that uploads them to its screen.
     const uint16_t* Pixels() const { return pixels_.get(); }
     int32_t PitchBytes() const { return width_ * 2; }
-    uint16_t Pixel(int32_t x, int32_t y) const;  // 0 outside
+    uint16_t Pixel(int32_t x, int32_t y) const;       // 0 outside
     void SetPixel(int32_t x, int32_t y, uint16_t p);  // ignored outside
 
     // Source colour key: pixels of this value are left out of keyed blits.

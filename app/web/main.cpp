@@ -41,6 +41,8 @@ kelvo::web::WebPlatform* web = nullptr;
 kelvo::frmKelvo* game = nullptr;
 struct stat lastSaved {};
 
+// JavaScript inside: the C++ formatter would break its operators.
+// clang-format off
 EM_JS(void, kelvo_ask, (const char* title, const char* text), {
     KelvoPage.ask(UTF8ToString(title), UTF8ToString(text), function(answer) { Module._kelvo_answered(answer); });
 });
@@ -48,6 +50,7 @@ EM_JS(void, kelvo_ask, (const char* title, const char* text), {
 EM_JS(void, kelvo_ended, (int status, const char* message), { KelvoPage.showEnded(status, UTF8ToString(message)); });
 
 EM_JS(void, kelvo_store, (), { KelvoPage.store(); });
+// clang-format on
 
 bool Same(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;

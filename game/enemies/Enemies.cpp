@@ -61,8 +61,8 @@ void frmKelvo::DrawEnemies() {
         if (h / 2.0 + e.sngY >= 0) {
             const double y = e.sngY, x = e.sngX;
             e.sngY = static_cast<float>(y + 1.5 * s + (y + 50) / 240 * (0.5 * s) + std::fabs(320 - x) / 320 * 0.08);
-            e.sngX = static_cast<float>((320 - w) * std::sin(e.sngY * kRadiansPerDegree * g.sngWaveFrequency + e.sngPhase) +
-                                        320);
+            e.sngX = static_cast<float>(
+                (320 - w) * std::sin(e.sngY * kRadiansPerDegree * g.sngWaveFrequency + e.sngPhase) + 320);
             picture.lx = NearestI32(e.sngX - w / 2.0, "enemy x");
             picture.ly = NearestI32(e.sngY - h / 2.0, "enemy y");
             oEngine->DrawSprite(picture);

@@ -23,8 +23,7 @@ void frmKelvo::MoveAndDrawStars() {
         // y + 2 is summed exactly: in single precision it could round onto a
         // tie and leave a dash one pixel tall.
         back.DrawBox(NearestI32(star.sngX, "star x"), NearestI32(star.sngY, "star y"),
-                     NearestI32(star.sngX + 1, "star x"),
-                     NearestI32(static_cast<double>(star.sngY) + 2, "star y"));
+                     NearestI32(star.sngX + 1, "star x"), NearestI32(static_cast<double>(star.sngY) + 2, "star y"));
     }
 }
 

@@ -13,18 +13,12 @@ struct SurfaceRow {
 };
 
 constexpr SurfaceRow kSurfaces[] = {
-    {"MyShip", "\\myship.bmp", 300, 50},
-    {"Pointer", "\\Pointer.bmp", 243, 46},
-    {"Border", "\\border.bmp", kScreenWidth, 20},
-    {"StatusBars", "\\StatusBars.bmp", 500, 32},
-    {"PowerUps", "\\PowerUp.bmp", 150, 15},
-    {"SExplosion", "\\SmallExplosion.bmp", 120, 15},
-    {"EBullets", "\\Ebullet.bmp", 18, 5},
-    {"BExplosion", "\\BigExplosion.bmp", 608, 32},
-    {"Enemies", "\\Enemies.bmp", 300, 288},
-    {"Bullets", "\\bullet.bmp", 45, 15},
-    {"Shield", "\\Shield.bmp", 75, 75},
-    {"HighScoreButton", "\\HighScores.bmp", 200, 100},
+    {"MyShip", "\\myship.bmp", 300, 50},          {"Pointer", "\\Pointer.bmp", 243, 46},
+    {"Border", "\\border.bmp", kScreenWidth, 20}, {"StatusBars", "\\StatusBars.bmp", 500, 32},
+    {"PowerUps", "\\PowerUp.bmp", 150, 15},       {"SExplosion", "\\SmallExplosion.bmp", 120, 15},
+    {"EBullets", "\\Ebullet.bmp", 18, 5},         {"BExplosion", "\\BigExplosion.bmp", 608, 32},
+    {"Enemies", "\\Enemies.bmp", 300, 288},       {"Bullets", "\\bullet.bmp", 45, 15},
+    {"Shield", "\\Shield.bmp", 75, 75},           {"HighScoreButton", "\\HighScores.bmp", 200, 100},
     {"BackButton", "\\BackButton.bmp", 200, 100},
 };
 

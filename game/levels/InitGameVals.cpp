@@ -85,8 +85,8 @@ void frmKelvo::InitGameVals() {
     g.CurrentWeapon = g.Weapons(weapon::kGun);
 
     if (!oEngine) throw GameFailure("a new game needs the engine");
-    oSprite = oEngine->CreateSprite("MyShip", Mul32(Sub32(g.intPlayerImage, 1), 15), 0, g.intPlayerWidth,
-                                    g.intPlayerHeight);
+    oSprite =
+        oEngine->CreateSprite("MyShip", Mul32(Sub32(g.intPlayerImage, 1), 15), 0, g.intPlayerWidth, g.intPlayerHeight);
     oSprite->lx = 320;
     oSprite->ly = 428;
     oPlayer = oSprite;

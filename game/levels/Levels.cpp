@@ -75,8 +75,7 @@ void frmKelvo::NewLevel(int32_t lngLevel) {
         const float rLook = Rnd();
         e.intLook = kind.blnRandomLook ? CheckedCast<int16_t>(RollOneTo(rLook, 4, "enemy look")) : int16_t{1};
         const float rAnim = Rnd();
-        e.intAnimFrame =
-            kind.blnRandomAnim ? CheckedCast<int16_t>(RollOneTo(rAnim, 2, "enemy frame")) : int16_t{1};
+        e.intAnimFrame = kind.blnRandomAnim ? CheckedCast<int16_t>(RollOneTo(rAnim, 2, "enemy frame")) : int16_t{1};
 
         e.sngHitPoints = Mul16(e.intKind, 50);
         e.blnAlive = true;

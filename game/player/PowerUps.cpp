@@ -18,7 +18,7 @@ struct Drop {
     int32_t left;
 };
 constexpr Drop kDrops[] = {
-    {2, powerup::kShield, 45},  {6, powerup::kSpread, 60},  {12, powerup::kLaser, 75},
+    {2, powerup::kShield, 45},      {6, powerup::kSpread, 60},  {12, powerup::kLaser, 75},
     {20, powerup::kPoints5000, 15}, {45, powerup::kRepair, 30}, {96, powerup::kPoints1000, 0},
 };
 
@@ -66,26 +66,13 @@ void frmKelvo::DrawPowerUp() {
         if (CirclesMeet(sx, sy, rs, ux, uy, ru)) {
             keep = false;
             switch (p.i) {
-                case powerup::kShield:
-                    BeginSpecial(special::kShield, 15);
-                    break;
-                case powerup::kPoints1000:
-                    g.lngScore = Add32(g.lngScore, 1000, "score");
-                    break;
-                case powerup::kRepair:
-                    g.sngShield = g.sngShield + 10.0f > 100 ? 100.0f : g.sngShield + 10.0f;
-                    break;
-                case powerup::kPoints5000:
-                    g.lngScore = Add32(g.lngScore, 5000, "score");
-                    break;
-                case powerup::kSpread:
-                    BeginSpecial(special::kSpread, 15);
-                    break;
-                case powerup::kLaser:
-                    BeginSpecial(special::kLaser, 15);
-                    break;
-                default:
-                    break;
+                case powerup::kShield: BeginSpecial(special::kShield, 15); break;
+                case powerup::kPoints1000: g.lngScore = Add32(g.lngScore, 1000, "score"); break;
+                case powerup::kRepair: g.sngShield = g.sngShield + 10.0f > 100 ? 100.0f : g.sngShield + 10.0f; break;
+                case powerup::kPoints5000: g.lngScore = Add32(g.lngScore, 5000, "score"); break;
+                case powerup::kSpread: BeginSpecial(special::kSpread, 15); break;
+                case powerup::kLaser: BeginSpecial(special::kLaser, 15); break;
+                default: break;
             }
         }
         // Below the screen's last row it has fallen behind the status bar for good.

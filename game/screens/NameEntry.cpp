@@ -17,6 +17,8 @@ constexpr int32_t kAmber = colours::Colour(235, 153, 0);
 // The character each key from Backspace (14) to Space (57) types; 0 for the
 // keys the name ignores. Backspace is handled on its own.
 constexpr int32_t kFirstNameKey = dik::BACK, kLastNameKey = dik::SPACE;
+// Laid out by key code ranges; the formatter would put one entry a line.
+// clang-format off
 constexpr char kKeyChar[kLastNameKey + 1] = {
     // 0 to 15: Tab at 15 and everything below it types nothing.
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -35,6 +37,7 @@ constexpr char kKeyChar[kLastNameKey + 1] = {
     // 57
     ' ',
 };
+// clang-format on
 static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik::Z] == 'Z' &&
               kKeyChar[dik::M] == 'M' && kKeyChar[dik::SPACE] == ' ');
 static_assert(dik::RETURN <= kLastNameKey);
@@ -67,9 +70,7 @@ void frmKelvo::CheckKeysInputHighScore() {
         bool& held = nameKeysHeld_[static_cast<size_t>(code)];
         if (held && !oInput->GetKeyState(code)) held = false;
     }
-    auto down = [&](int32_t code) {
-        return !nameKeysHeld_[static_cast<size_t>(code)] && oInput->GetKeyState(code);
-    };
+    auto down = [&](int32_t code) { return !nameKeysHeld_[static_cast<size_t>(code)] && oInput->GetKeyState(code); };
 
     const bool lastStillDown = down(g.lngLastNameKey);
     const float e = Timer() - g.sngNameKeyTime;
@@ -129,8 +130,8 @@ void frmKelvo::DrawInputHighScore() {
     }
     // One Courier New 24 character is 19 pixels wide.
     const int64_t cursorX = 290 + int64_t{19} * static_cast<int64_t>(g.strPlayerName.size());
-    oEngine->PlotText(kCursor, CheckedCast<int32_t>(cursorX, "cursor position"),
-                      255, g.intCursorBlink == 1 ? kAmber : colours::kBlack);
+    oEngine->PlotText(kCursor, CheckedCast<int32_t>(cursorX, "cursor position"), 255,
+                      g.intCursorBlink == 1 ? kAmber : colours::kBlack);
 }
 
 }  // namespace kelvo

@@ -23,8 +23,8 @@ constexpr int16_t kLineUp[4] = {0, 3, 1, 2};
 constexpr int16_t kLineDown[4] = {0, 2, 3, 1};
 
 // The texts, made once: a paused frame allocates nothing.
-const std::string kKelvo = "Kelvo", kOptions = "Options", kExitGame = "Exit Game",
-                  kReturnToGame = "Return To Game", kGameDelay = "Game Delay", kMainMenu = "Main Menu",
+const std::string kKelvo = "Kelvo", kOptions = "Options", kExitGame = "Exit Game", kReturnToGame = "Return To Game",
+                  kGameDelay = "Game Delay", kMainMenu = "Main Menu",
                   kChangeBy = "Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10";
 
 // Rounded to three decimal places, halves to even, so repeated steps of 0.1
@@ -79,9 +79,7 @@ void frmKelvo::CheckKeysPaused() {
             case 2:
                 // "Exit Game": nothing more is drawn and nothing is saved.
                 throw EndProgram(kExitEnded);
-            default:
-                leavePause();
-                break;
+            default: leavePause(); break;
         }
         return;
     }

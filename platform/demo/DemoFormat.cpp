@@ -193,7 +193,8 @@ void Writer::Flush() {
     // The checksum of an unfinished stretch is kept up to date, so the
     // bytes already handed to the file can go.
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
-    const bool ok = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
+    const bool ok =
+        pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
     pending_.clear();
     summedUpTo_ = 0;
     if (!ok || std::fflush(file_.get()) != 0) {
@@ -533,8 +534,7 @@ Demo Parse(const std::string& bytes, const std::string& path) {
     d.path = path;
     RecordParser records(bytes, ParseHeader(bytes, path, d.header), d);
     try {
-        while (!records.AtEnd() && records.Next()) {
-        }
+        while (!records.AtEnd() && records.Next()) {}
     } catch (const Truncated&) {
         // Cut short: only what a check vouches for is played.
     } catch (const Bad& b) {

@@ -134,7 +134,7 @@ private:
     void Signed(int64_t v);
     void String(const std::string& s);
     void WriteTotals(const Totals& t);  // the body a check and the end share
-    void Sum();  // the checksum of the stretch, then a new stretch
+    void Sum();                         // the checksum of the stretch, then a new stretch
 
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -172,7 +172,7 @@ struct Demo {
     std::vector<Totals> checks;
     bool complete = false;  // ends with an end record
     Ending ending;
-    int64_t passes = 0;     // pump records
+    int64_t passes = 0;  // pump records
 };
 
 // Reads and checks the whole file: throws DemoError (Unreadable or Damaged)

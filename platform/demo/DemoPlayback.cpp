@@ -84,9 +84,7 @@ private:
 class Playback::PMouse : public Mouse {
 public:
     explicit PMouse(Playback& p) : p_(p) {}
-    bool Acquire() override {
-        return p_.Recorded(Channel::MouseAcquire).value != 0;
-    }
+    bool Acquire() override { return p_.Recorded(Channel::MouseAcquire).value != 0; }
     MouseState ReadState() override {
         return p_.Reading(Channel::Mouse, p_.mouse_, [&](const Record& r) { return p_.demo_.mice[r.ref]; });
     }
@@ -153,8 +151,7 @@ public:
         if (!open_ || !p_.options_.sound) return;
         try {
             p_.base_.audio.Play(path, looping);
-        } catch (const GameFailure&) {
-        }
+        } catch (const GameFailure&) {}
     }
     void Close() override { p_.base_.audio.Close(); }
 

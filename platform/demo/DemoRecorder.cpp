@@ -192,8 +192,7 @@ Recorder::~Recorder() {
     if (finished_) return;
     try {
         Finish(kExitFailed, "the recording stopped before the game ended", std::nullopt);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 Totals Recorder::Now(std::optional<uint64_t> hash) const {

@@ -99,12 +99,12 @@ bool HeadlessDisplay::PumpEvents() {
         const WindowEvent e = pendingEvents.front();
         pendingEvents.pop_front();
         switch (e) {
-        case WindowEvent::FocusLost: SetFocus(false); break;
-        case WindowEvent::FocusGained: SetFocus(true); break;
-        case WindowEvent::Minimised: minimised = true; break;
-        case WindowEvent::Restored: minimised = false; break;
-        case WindowEvent::Windowed: SetWindowed(true); break;
-        case WindowEvent::FullScreen: SetWindowed(false); break;
+            case WindowEvent::FocusLost: SetFocus(false); break;
+            case WindowEvent::FocusGained: SetFocus(true); break;
+            case WindowEvent::Minimised: minimised = true; break;
+            case WindowEvent::Restored: minimised = false; break;
+            case WindowEvent::Windowed: SetWindowed(true); break;
+            case WindowEvent::FullScreen: SetWindowed(false); break;
         }
     }
     return !closeRequested;

@@ -44,10 +44,10 @@ public:
     void Close() override;
     bool PumpEvents() override;
 
-    bool failOpen = false;     // Open answers false
-    bool failFlip = false;     // Flip throws, as when the display is lost
+    bool failOpen = false;  // Open answers false
+    bool failFlip = false;  // Flip throws, as when the display is lost
     bool closeRequested = false;
-    int64_t frames = 0;        // flips so far
+    int64_t frames = 0;  // flips so far
     int64_t pumps = 0;
     int32_t openedBpp = 0;
     // The last picture shown (a copy of the back buffer at the last Flip that
@@ -99,7 +99,10 @@ private:
 
 class HeadlessKeyboard : public Keyboard {
 public:
-    bool Acquire() override { acquired = !failAcquire; return acquired; }
+    bool Acquire() override {
+        acquired = !failAcquire;
+        return acquired;
+    }
     void ReadState(KeySnapshot& out) override;
     void Unacquire() override { acquired = false; }
 
@@ -147,7 +150,7 @@ public:
     bool Taken() const { return hold_.Held(); }
     // Acquired, but the desktop has the mouse.
     bool Away() const { return acquired && !Taken(); }
-    int64_t acquisitions = 0;   // including every taking again
+    int64_t acquisitions = 0;  // including every taking again
 
 private:
     // Runs a change of the hold; a pointer taken or given back forgets what
@@ -161,7 +164,10 @@ private:
 
 class HeadlessAudio : public AudioDevice {
 public:
-    bool Open() override { opened = !failOpen; return opened; }
+    bool Open() override {
+        opened = !failOpen;
+        return opened;
+    }
     // Logs the path; a file that does not exist fails as on the real device
     // unless requireFiles is off.
     void Play(const std::string& path, bool looping) override;
@@ -205,7 +211,10 @@ private:
 class ScriptedRandom : public Random {
 public:
     float Next() override;
-    void Seed(uint64_t seed) override { seeds.push_back(seed); fallback_.Seed(seed); }
+    void Seed(uint64_t seed) override {
+        seeds.push_back(seed);
+        fallback_.Seed(seed);
+    }
     void Queue(std::initializer_list<float> values) { queued.insert(queued.end(), values); }
 
     std::deque<float> queued;

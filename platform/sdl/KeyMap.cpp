@@ -15,6 +15,8 @@ struct Pair {
     int dik;
 };
 
+// Laid out by keyboard rows; the formatter would put one entry a line.
+// clang-format off
 constexpr Pair kPairs[] = {
     {SDL_SCANCODE_ESCAPE, dik::ESCAPE},
     {SDL_SCANCODE_1, dik::KEY_1}, {SDL_SCANCODE_2, dik::KEY_2}, {SDL_SCANCODE_3, dik::KEY_3},
@@ -67,6 +69,7 @@ constexpr Pair kPairs[] = {
     {SDL_SCANCODE_INSERT, dik::INSERT}, {SDL_SCANCODE_DELETE, dik::DELETE},
     {SDL_SCANCODE_LGUI, dik::LWIN}, {SDL_SCANCODE_RGUI, dik::RWIN}, {SDL_SCANCODE_APPLICATION, dik::APPS},
 };
+// clang-format on
 
 constexpr std::array<unsigned char, SDL_NUM_SCANCODES> MakeTable() {
     std::array<unsigned char, SDL_NUM_SCANCODES> t{};

@@ -22,13 +22,14 @@ namespace {
 
 // SDL's view of a surface's own pixels: nothing is copied.
 SurfacePtr Wrap(const Surface& s) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(s.Pixels()), s.Width(), s.Height(),
-                                                         16, s.PitchBytes(), SDL_PIXELFORMAT_RGB565));
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(s.Pixels()), s.Width(), s.Height(), 16,
+                                                         s.PitchBytes(), SDL_PIXELFORMAT_RGB565));
 }
 
 }  // namespace
 
-ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan plan) : impl_(std::make_unique<Impl>()) {
+ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan plan)
+    : impl_(std::make_unique<Impl>()) {
     impl_->sheet = Wrap(sheet);
     impl_->target = Wrap(target);
     if (!impl_->sheet || !impl_->target) throw GameFailure(std::string("cannot wrap a surface: ") + SDL_GetError());

@@ -13,10 +13,12 @@
 namespace kelvo::sdl {
 
 struct FramePlan {
-    struct Blit { int32_t x, y, srcX, srcY; };
-    std::vector<Blit> sprites;          // 30 x 30 keyed blits
-    std::vector<Rect> stars;            // 1 x 2 boxes
-    std::vector<std::string> texts;     // drawn at (5 + 100 k, 0)
+    struct Blit {
+        int32_t x, y, srcX, srcY;
+    };
+    std::vector<Blit> sprites;       // 30 x 30 keyed blits
+    std::vector<Rect> stars;         // 1 x 2 boxes
+    std::vector<std::string> texts;  // drawn at (5 + 100 k, 0)
 };
 
 class ReferenceFrame {

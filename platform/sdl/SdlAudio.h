@@ -47,8 +47,8 @@ private:
     bool subsystem_ = false;
     bool open_ = false;
     std::string openError_;
-    std::vector<ChunkPtr> chunks_;    // the chunk each channel plays, or null
-    std::string wave_;                // the file being loaded, its room kept
+    std::vector<ChunkPtr> chunks_;  // the chunk each channel plays, or null
+    std::string wave_;              // the file being loaded, its room kept
     // Set by the mixer thread when a channel finishes; read on the game thread.
     std::unique_ptr<std::atomic<bool>[]> finished_;
 };

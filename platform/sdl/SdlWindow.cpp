@@ -35,9 +35,9 @@ VideoSubsystem::VideoSubsystem() {
     if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !Requested(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         const char* x = std::getenv("DISPLAY");
-        throw GameFailure(std::string("there is no display to show the game on") +
-                          (x && *x ? std::string(" (cannot reach the X display ") + x + ")"
-                                   : std::string(" (DISPLAY is not set)")));
+        throw GameFailure(
+            std::string("there is no display to show the game on") +
+            (x && *x ? std::string(" (cannot reach the X display ") + x + ")" : std::string(" (DISPLAY is not set)")));
     }
 }
 

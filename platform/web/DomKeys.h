@@ -15,6 +15,8 @@ struct DomKey {
     int dik;
 };
 
+// Laid out by keyboard rows; the formatter would put one entry a line.
+// clang-format off
 inline constexpr DomKey kDomKeys[] = {
     {"Escape", dik::ESCAPE}, {"Digit1", dik::KEY_1}, {"Digit2", dik::KEY_2}, {"Digit3", dik::KEY_3},
     {"Digit4", dik::KEY_4}, {"Digit5", dik::KEY_5}, {"Digit6", dik::KEY_6}, {"Digit7", dik::KEY_7},
@@ -41,6 +43,7 @@ inline constexpr DomKey kDomKeys[] = {
     {"PageDown", dik::NEXT}, {"Insert", dik::INSERT}, {"Delete", dik::DELETE}, {"MetaLeft", dik::LWIN},
     {"MetaRight", dik::RWIN}, {"ContextMenu", dik::APPS},
 };
+// clang-format on
 
 // 0 for a key the game has no code for.
 inline int DikFromDomCode(const char* code) {

@@ -22,6 +22,8 @@ constexpr const char* kCanvas = "#canvas";
 
 // Page glue. The page's own script (page.js) draws the dialogs and the
 // overlays; these reach into the module's memory, so they live here.
+// JavaScript inside: the C++ formatter would break its operators.
+// clang-format off
 EM_JS(void, kelvo_present, (const uint8_t* rgba, int w, int h), {
     const page = Module.kelvoPresent || (Module.kelvoPresent = {});
     if (!page.ctx) {
@@ -85,6 +87,7 @@ EM_JS(void, kelvo_show_ok, (const char* title, const char* text), {
 });
 
 EM_JS(void, kelvo_set_paused, (int on), { KelvoPage.setPaused(!!on); });
+// clang-format on
 
 // RGB565 to the canvas' RGBA bytes, each channel widened by repeating its
 // bits, for all 65536 pixel values at once.
@@ -360,15 +363,18 @@ public:
     Answer AskYesNoCancel(const std::string& title, const std::string&) override {
         throw GameFailure("the question \"" + title + "\" is asked by the page before the game starts");
     }
-    void ShowOk(const std::string& title, const std::string& text) override { kelvo_show_ok(title.c_str(), text.c_str()); }
+    void ShowOk(const std::string& title, const std::string& text) override {
+        kelvo_show_ok(title.c_str(), text.c_str());
+    }
 };
 
 }  // namespace
 
 struct WebPlatform::Impl {
     explicit Impl(std::string folder)
-        : clock(pacer),
-          platform{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {
+        : clock(pacer), platform{display,    keyboard, mouse,
+                                 audio,      clock,    random,
+                                 messageBox, folder,   folder + "/hscores.dat"} {
         const char* const window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         const char* const document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
         emscripten_set_keydown_callback(window, this, EM_TRUE, &Impl::OnKey);

@@ -103,7 +103,10 @@ TEST(FailureReport, ADisplayIsThereWhenX11OrWaylandNamesOne) {
         const char *x11, *wayland;
         bool display;
     } cases[] = {
-        {nullptr, nullptr, false}, {"", "", false}, {":0", nullptr, true}, {nullptr, "wayland-0", true},
+        {nullptr, nullptr, false},
+        {"", "", false},
+        {":0", nullptr, true},
+        {nullptr, "wayland-0", true},
     };
     for (const auto& c : cases) {
         ScopedEnv x11("DISPLAY", c.x11), wayland("WAYLAND_DISPLAY", c.wayland);

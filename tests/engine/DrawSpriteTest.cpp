@@ -76,11 +76,13 @@ TEST_F(DrawSpriteTest, DrawsNothingAndReportsNothing) {
     GeSprite farOff = Sprite(100, 100);
     farOff.lx = INT32_MAX - 5;
     GeSprite cases[] = {
-        Sprite(640, 100),          // wholly right of the screen
-        Sprite(-30, 100),          // wholly left of it
-        Sprite(100, 480),          // below it
-        Sprite(-10, 100, 0.4),     // a clip with the zoom rounding to 0
-        unknown, overflow, farOff,
+        Sprite(640, 100),       // wholly right of the screen
+        Sprite(-30, 100),       // wholly left of it
+        Sprite(100, 480),       // below it
+        Sprite(-10, 100, 0.4),  // a clip with the zoom rounding to 0
+        unknown,
+        overflow,
+        farOff,
     };
     for (const auto& s : cases) {
         engine.Clear(0);
@@ -90,9 +92,8 @@ TEST_F(DrawSpriteTest, DrawsNothingAndReportsNothing) {
 }
 
 TEST_F(DrawSpriteTest, ColourKeyIsTransparent) {
-    test::WriteBitmap(folder.File("ring.bmp"), 4, 4, [](int x, int y) {
-        return (x == 0 || x == 3 || y == 0 || y == 3) ? 0xFFFFFFu : 0u;
-    });
+    test::WriteBitmap(folder.File("ring.bmp"), 4, 4,
+                      [](int x, int y) { return (x == 0 || x == 3 || y == 0 || y == 3) ? 0xFFFFFFu : 0u; });
     ASSERT_TRUE(engine.LoadSurface("Ring", folder.File("ring.bmp"), 4, 4, 0));
     engine.oBackBuffer->BltColorFill(Rect{0, 0, 640, 480}, 0x1234);
     GeSprite s;

@@ -48,10 +48,9 @@ TEST_F(InputFixture, PointerSpeedAndClamps) {
     struct Step {
         int dx, dy, x, y;
     } steps[] = {
-        {5, 0, 10, 0},        // two pixels per count
-        {0, 7, 10, 14},
-        {-100, -100, 0, 0},   // far left and up stop at 0
-        {1000, 1000, 640, 480},  // far right and down stop one past the last pixel
+        {5, 0, 10, 0},                               // two pixels per count
+        {0, 7, 10, 14},         {-100, -100, 0, 0},  // far left and up stop at 0
+        {1000, 1000, 640, 480},                      // far right and down stop one past the last pixel
         {-3, -2, 634, 476},
     };
     for (const auto& s : steps) {

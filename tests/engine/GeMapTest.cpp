@@ -160,9 +160,7 @@ TEST(GeMapTest, CreateMapSizesAndClears) {
     EXPECT_EQ(Cells(map), std::vector<int32_t>(6, 0));
 
     map.SetTile(2, 1, 8);
-    const struct {
-        int32_t w, h;
-    } refused[] = {{-1, 2}, {2, -1}, {-1, -1}, {65536, 65536}, {INT_MAX, 2}};
+    const struct { int32_t w, h; } refused[] = {{-1, 2}, {2, -1}, {-1, -1}, {65536, 65536}, {INT_MAX, 2}};
     for (const auto& r : refused) {
         EXPECT_FALSE(map.CreateMap(r.w, r.h)) << r.w << " x " << r.h;
         EXPECT_EQ(map.lWidth(), 3);
@@ -182,8 +180,8 @@ TEST(GeMapTest, OutsideTheMapReadsZeroAndWritesNothing) {
         for (int32_t x = 1; x <= 4; ++x) map.SetTile(x, y, 10 * y + x);
     }
     const std::vector<int32_t> before = Cells(map);
-    const int32_t outside[][2] = {{0, 1}, {5, 1}, {1, 0}, {1, 4}, {0, 0}, {5, 4},
-                                  {-1, 2}, {2, -1}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
+    const int32_t outside[][2] = {
+        {0, 1}, {5, 1}, {1, 0}, {1, 4}, {0, 0}, {5, 4}, {-1, 2}, {2, -1}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
     for (const auto& p : outside) {
         EXPECT_EQ(map.GetTile(p[0], p[1]), 0) << p[0] << ", " << p[1];
         map.SetTile(p[0], p[1], 99);
@@ -472,10 +470,8 @@ TEST_F(DrawMapTest, FailuresGoToTheCaller) {
         const char* surface;
         int32_t tile;
     } cases[] = {
-        {"zero tile width", 0, 32, "Square", 1},
-        {"zero tile height", 32, 0, "Square", 1},
-        {"unregistered surface", 32, 32, "Nowhere", 1},
-        {"tile number past the descriptor", 32, 32, "Square", 7},
+        {"zero tile width", 0, 32, "Square", 1},        {"zero tile height", 32, 0, "Square", 1},
+        {"unregistered surface", 32, 32, "Nowhere", 1}, {"tile number past the descriptor", 32, 32, "Square", 7},
         {"negative tile number", 32, 32, "Square", -1},
     };
     for (const auto& c : cases) {

@@ -33,12 +33,12 @@ Event Away() { return {Event::Away}; }
 
 void Feed(ControllerMap& map, const Event& e) {
     switch (e.kind) {
-    case Event::Press: map.Button(e.pad, e.button, true); break;
-    case Event::Let: map.Button(e.pad, e.button, false); break;
-    case Event::Move: map.Axis(e.pad, e.axis, e.value); break;
-    case Event::Plug: map.Added(e.pad); break;
-    case Event::Unplug: map.Removed(e.pad); break;
-    case Event::Away: map.ReleaseAll(); break;
+        case Event::Press: map.Button(e.pad, e.button, true); break;
+        case Event::Let: map.Button(e.pad, e.button, false); break;
+        case Event::Move: map.Axis(e.pad, e.axis, e.value); break;
+        case Event::Plug: map.Added(e.pad); break;
+        case Event::Unplug: map.Removed(e.pad); break;
+        case Event::Away: map.ReleaseAll(); break;
     }
 }
 
@@ -81,7 +81,8 @@ TEST(ControllerMap, EventsInKeysOut) {
          {kLeft}},
         {"d-pad and stick opposite", {Press(1, B::DpadLeft), Move(1, A::LeftX, 20000)}, {kLeft, kRight}},
         {"two controllers, one lets go", {Press(1, B::South), Press(2, B::South), Let(1, B::South)}, {kSpace}},
-        {"pulled out while held", {Press(1, B::DpadUp), Move(1, A::LeftX, 32767), Press(2, B::Start), Unplug(1)},
+        {"pulled out while held",
+         {Press(1, B::DpadUp), Move(1, A::LeftX, 32767), Press(2, B::Start), Unplug(1)},
          {kReturn}},
         {"plugged in again starts at rest", {Press(1, B::South), Unplug(1), Plug(1)}, {}},
         {"the window left: all let go", {Press(1, B::South), Move(2, A::LeftY, -32768), Away()}, {}},

@@ -42,9 +42,8 @@ TEST(SurfaceColour, PacksRedFromTheLowByte) {
         uint16_t pixel;
     };
     const Case cases[] = {
-        {Rgb(255, 0, 0), 0xF800}, {Rgb(0, 255, 0), 0x07E0}, {Rgb(0, 0, 255), 0x001F},
-        {Rgb(255, 255, 255), 0xFFFF}, {Rgb(8, 4, 8), 0x0821}, {Rgb(7, 3, 7), 0x0000},
-        {0x0000FF, 0xF800},  // a raw 0x0000FF is red, not blue
+        {Rgb(255, 0, 0), 0xF800}, {Rgb(0, 255, 0), 0x07E0}, {Rgb(0, 0, 255), 0x001F}, {Rgb(255, 255, 255), 0xFFFF},
+        {Rgb(8, 4, 8), 0x0821},   {Rgb(7, 3, 7), 0x0000},   {0x0000FF, 0xF800},  // a raw 0x0000FF is red, not blue
     };
     for (const Case& c : cases) {
         Surface s(4, 4);
@@ -87,10 +86,10 @@ TEST(SurfaceBox, ClipsToTheSurface) {
     s.SetFillStyle(0);
     s.DrawBox(-5, -5, 3, 3);
     s.DrawBox(6, 6, 100, 100);
-    EXPECT_EQ(s.Pixel(0, 0), kBlue);   // interior of the first box
-    EXPECT_EQ(s.Pixel(2, 0), kRed);    // its right edge, x = 3 - 1
+    EXPECT_EQ(s.Pixel(0, 0), kBlue);  // interior of the first box
+    EXPECT_EQ(s.Pixel(2, 0), kRed);   // its right edge, x = 3 - 1
     EXPECT_EQ(s.Pixel(3, 3), 0);
-    EXPECT_EQ(s.Pixel(6, 6), kRed);    // corner of the second
+    EXPECT_EQ(s.Pixel(6, 6), kRed);  // corner of the second
     EXPECT_EQ(s.Pixel(7, 7), kBlue);
 }
 
@@ -241,10 +240,10 @@ TEST(SurfaceBlit, ScaledCopyRepeatsOrDropsPixels) {
 TEST(SurfaceBlit, KeyedCopyRefusesBadRectangles) {
     auto src = Source();
     const Rect bad[][2] = {
-        {{0, 0, 0, 2}, {0, 0, 3, 2}},    // empty destination
-        {{3, 3, 1, 1}, {0, 0, 3, 2}},    // inverted destination
-        {{0, 0, 3, 2}, {0, 0, 4, 2}},    // source past its surface
-        {{4, 4, 7, 6}, {0, 0, 3, 2}},    // destination past the surface
+        {{0, 0, 0, 2}, {0, 0, 3, 2}},  // empty destination
+        {{3, 3, 1, 1}, {0, 0, 3, 2}},  // inverted destination
+        {{0, 0, 3, 2}, {0, 0, 4, 2}},  // source past its surface
+        {{4, 4, 7, 6}, {0, 0, 3, 2}},  // destination past the surface
         {{-1, 0, 2, 2}, {0, 0, 3, 2}},
     };
     for (const auto& r : bad) {
@@ -318,9 +317,7 @@ uint32_t Quadrants(int x, int y) {
     return colours[(x >= 2 ? 1 : 0) + (y >= 1 ? 2 : 0)];
 }
 
-uint16_t PixelOf(uint32_t rrggbb) {
-    return PackRgb565(Rgb((rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255));
-}
+uint16_t PixelOf(uint32_t rrggbb) { return PackRgb565(Rgb((rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255)); }
 
 TEST(SurfaceBitmap, LoadsTopRowFirst) {
     test::TestFolder folder(false);

@@ -50,8 +50,8 @@ TEST(Text, FacesResolveByName) {
         const char* face;
         const char* family;  // what the file name of Debian's match holds
     };
-    for (const Case& c : {Case{"Verdana", "DejaVuSans"}, Case{"Arial", "LiberationSans"},
-                          Case{"Courier New", "LiberationMono"}}) {
+    for (const Case& c :
+         {Case{"Verdana", "DejaVuSans"}, Case{"Arial", "LiberationSans"}, Case{"Courier New", "LiberationMono"}}) {
         const std::string regular = renderer.ResolveFace(Font(c.face, 10));
         const std::string bold = renderer.ResolveFace(Font(c.face, 10, true));
         EXPECT_TRUE(std::filesystem::is_regular_file(regular)) << regular;
@@ -214,13 +214,12 @@ TEST(Text, MeasuredBoxHoldsExactlyWhatIsDrawn) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {Font("Verdana", 20, true), "jig"},            // a glyph reaching left of the pen
-        {Font("Verdana", 20, true), "Name: "},         // a trailing space widens the box
-        {Font("Verdana", 8, true), "     12345"},      // the status bar's padded score
-        {Font("Arial", 40, true, true), "AVATAR"},     // kerned, underlined
-        {Font("Courier New", 24, true), "~ _ ~"},
-        {Font("Verdana", 20), "Zo\xC3\xAB caf\xC3\xA9"},
-        {Font("Verdana", 20), "a\xFF\xC3"},           // a bad byte, a sequence cut short
+        {Font("Verdana", 20, true), "jig"},         // a glyph reaching left of the pen
+        {Font("Verdana", 20, true), "Name: "},      // a trailing space widens the box
+        {Font("Verdana", 8, true), "     12345"},   // the status bar's padded score
+        {Font("Arial", 40, true, true), "AVATAR"},  // kerned, underlined
+        {Font("Courier New", 24, true), "~ _ ~"},  {Font("Verdana", 20), "Zo\xC3\xAB caf\xC3\xA9"},
+        {Font("Verdana", 20), "a\xFF\xC3"},  // a bad byte, a sequence cut short
         {Font("Verdana", 20), "\xE2\x82"},
     };
     for (const Case& c : cases) {
@@ -255,8 +254,9 @@ TEST(Text, GameTextsKeepTheWidthSdlTtfGivesThem) {
     };
     const std::vector<Case> cases = {
         {Font("Verdana", 8, true), {"      1234", "    987650", "60", "1000000000"}},
-        {Font("Verdana", 20, true), {"Right Click to Begin the game", "Return To Game", "Exit Game", "Options",
-                                     "Main Menu", "Game Delay", "Game Delay: 11", "AVATAR Toy WAVE", "1"}},
+        {Font("Verdana", 20, true),
+         {"Right Click to Begin the game", "Return To Game", "Exit Game", "Options", "Main Menu", "Game Delay",
+          "Game Delay: 11", "AVATAR Toy WAVE", "1"}},
         {Font("Verdana", 20, false, true), {"Press Return To Go To The Main Menu"}},
         {Font("Verdana", 10, true), {"Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10"}},
         {Font("Verdana", 30, true), {"Game Over", "~ New High Score ~"}},

@@ -22,6 +22,7 @@ namespace {
 // UI Events code table gives them; the desktop's table maps the usage (an
 // SDL scancode) to the game's code, and the browser's must agree.
 TEST(DomKeys, EachKeyPressesWhatTheSameKeyPressesOnTheDesktop) {
+    // clang-format off
     const struct {
         const char* code;
         int hid;
@@ -36,6 +37,7 @@ TEST(DomKeys, EachKeyPressesWhatTheSameKeyPressesOnTheDesktop) {
         {"Home", 74}, {"End", 77}, {"PageUp", 75}, {"PageDown", 78}, {"Insert", 73}, {"Delete", 76},
         {"IntlBackslash", 100}, {"Pause", 72}, {"PrintScreen", 70}, {"ContextMenu", 101},
     };
+    // clang-format on
     for (const auto& k : keys) {
         EXPECT_EQ(DikFromDomCode(k.code), sdl::DikFromScancode(k.hid)) << k.code;
         EXPECT_GT(DikFromDomCode(k.code), 0) << k.code;

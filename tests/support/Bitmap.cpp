@@ -35,11 +35,13 @@ void WriteBitmap(const std::string& path, int w, int h, const std::function<uint
         }
         for (int k = w * 3; k < rowBytes; ++k) b.push_back(0);
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 uint32_t CoordinateColour(int x, int y) {
-    return static_cast<uint32_t>(((x + 1) << 3) & 255) | (static_cast<uint32_t>(((y + 1) << 2) & 255) << 8) | (8u << 16);
+    return static_cast<uint32_t>(((x + 1) << 3) & 255) | (static_cast<uint32_t>(((y + 1) << 2) & 255) << 8) |
+           (8u << 16);
 }
 
 uint16_t CoordinatePixel(int x, int y) {

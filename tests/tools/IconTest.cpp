@@ -17,7 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t Be32(const Bytes& b, size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 // Bitwise, unlike the encoder's table, so the two do not share a mistake.
@@ -59,8 +60,9 @@ Image Decode(const Bytes& png) {
             EXPECT_EQ(png[at + 16], 8) << "bit depth";
             EXPECT_EQ(png[at + 17], 6) << "RGBA";
         }
-        if (type == "IDAT") idat.insert(idat.end(), png.begin() + static_cast<long>(at) + 8,
-                                        png.begin() + static_cast<long>(at + 8 + n));
+        if (type == "IDAT")
+            idat.insert(idat.end(), png.begin() + static_cast<long>(at) + 8,
+                        png.begin() + static_cast<long>(at + 8 + n));
         at += 12 + n;
     }
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));

@@ -34,9 +34,8 @@ void DrawTile(Canvas& c, const Layout& L) {
         Color sky = Mix(Hex(0x1A2250), Hex(0x04050E), t);
         // A faint nebula to the upper left.
         const double n = Fbm(x / L.u(14), y / L.u(14), 7u, 4);
-        const double near = Clamp(1.0 - ((x - L.u(18)) * (x - L.u(18)) + (y - L.u(16)) * (y - L.u(16))) /
-                                            (L.u(26) * L.u(26)),
-                                  0, 1);
+        const double near =
+            Clamp(1.0 - ((x - L.u(18)) * (x - L.u(18)) + (y - L.u(16)) * (y - L.u(16))) / (L.u(26) * L.u(26)), 0, 1);
         return Mix(sky, Hex(0x5A3A9A), 0.45 * near * n);
     });
     Rng rng(0x4B454C564Full);
@@ -53,9 +52,8 @@ void DrawShots(Canvas& c, const Layout& L) {
     for (double side : {-1.0, 1.0}) {
         const double x = kAxis + side * 9.5;
         Glow(c, L.u(x), L.u(10), L.u(5), Hex(0xFFB030), 0.35, 0.1);
-        c.Fill(Capsule(L.p(x, 6), L.p(x, 15), L.u(1.3)), [&](double, double y) {
-            return Mix(Hex(0xFFFBE0), Hex(0xFFC030), Clamp((y - L.u(6)) / L.u(9), 0, 1));
-        });
+        c.Fill(Capsule(L.p(x, 6), L.p(x, 15), L.u(1.3)),
+               [&](double, double y) { return Mix(Hex(0xFFFBE0), Hex(0xFFC030), Clamp((y - L.u(6)) / L.u(9), 0, 1)); });
     }
 }
 
@@ -79,13 +77,14 @@ void DrawShip(Canvas& c, const Layout& L) {
         const double x = kAxis + side * 7.0;
         Part(ship, Capsule(L.p(x, 33), L.p(x, 47), L.u(2.6)), CylinderShader(Hex(0x6E7486), L.u(x), L.u(2.6)), 0.3,
              0.3);
-        ship.Fill(Rect(L.u(x - 2.3), L.u(47.5), L.u(x + 2.3), L.u(49.2)), CylinderShader(Hex(0x3A3E4C), L.u(x), L.u(2.3)));
+        ship.Fill(Rect(L.u(x - 2.3), L.u(47.5), L.u(x + 2.3), L.u(49.2)),
+                  CylinderShader(Hex(0x3A3E4C), L.u(x), L.u(2.3)));
     }
 
     for (double side : {-1.0, 1.0}) {
         const double x = kAxis + side * 9.5;
-        Part(ship, Capsule(L.p(x, 22), L.p(x, 42), L.u(1.8)), CylinderShader(Hex(0xA8AEC0), L.u(x), L.u(1.8), 0.5),
-             0.3, 0.3);
+        Part(ship, Capsule(L.p(x, 22), L.p(x, 42), L.u(1.8)), CylinderShader(Hex(0xA8AEC0), L.u(x), L.u(1.8), 0.5), 0.3,
+             0.3);
         Part(ship, RoundRect(L.u(x - 2.5), L.u(33), L.u(x + 2.5), L.u(42), L.u(1.2)),
              CylinderShader(Hex(0x7A8096), L.u(x), L.u(2.5)), 0.3, 0.4);
         ship.Fill(Rect(L.u(x - 2.5), L.u(35), L.u(x + 2.5), L.u(36.3)), accent);
@@ -198,7 +197,8 @@ std::vector<std::uint8_t> EncodePng(const Canvas& canvas) {
         z.push_back(static_cast<std::uint8_t>(n >> 8));
         z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
         z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
         at += n;
         if (last) break;
     }

@@ -22,11 +22,16 @@ TEST_F(Enemies, PictureIsTheCellOfKindLookAndFrame) {
         bool due;  // the look and frame change in this call
         int32_t left, top;
     } cases[] = {
-        {1, 3, 2, false, 30, 30}, {2, 4, 1, false, 90, 60}, {3, 1, 1, false, 120, 0},
-        {5, 2, 2, false, 240, 90}, {6, 1, 1, false, 42, 120}, {6, 3, 2, false, 0, 162},
+        {1, 3, 2, false, 30, 30},
+        {2, 4, 1, false, 90, 60},
+        {3, 1, 1, false, 120, 0},
+        {5, 2, 2, false, 240, 90},
+        {6, 1, 1, false, 42, 120},
+        {6, 3, 2, false, 0, 162},
         {6, 4, 1, false, 0, 204},
         // Look 4 wraps to 1, frame 2 goes back to 1; look 1 frame 1 becomes look 2 frame 2.
-        {2, 4, 2, true, 60, 0}, {1, 1, 1, true, 0, 90},
+        {2, 4, 2, true, 60, 0},
+        {1, 1, 1, true, 0, 90},
     };
     Still(g);
     for (const Case& c : cases) {
@@ -103,10 +108,10 @@ TEST_F(Enemies, WaitingEnemyComesInOnlyOnceHalfOfItIsBelowTheTop) {
 TEST_F(Enemies, LeavingTheBottomCostsAHundredAndReentersAboveTheFormation) {
     struct Case {
         const char* what;
-        float y;             // the enemy's centre; still, so also after its move
-        float otherY;        // another enemy, 0 for none
+        float y;       // the enemy's centre; still, so also after its move
+        float otherY;  // another enemy, 0 for none
         bool otherAlive;
-        float backAt;        // where it re-enters, or its y if it stays
+        float backAt;  // where it re-enters, or its y if it stays
         int32_t score;
     } cases[] = {
         {"top at 480 stays", 495, 0, true, 495, 50},

@@ -16,11 +16,11 @@ TEST_F(EnemyBullets, HitDistanceIsTheShipsHalfWidthOrTheBubble) {
         bool hit;
         float shield;
     } cases[] = {
-        {318, 415, false, true, 95},   // centre (320, 418): distance 25, limit 26
-        {318, 414, false, false, 100}, // centre (320, 416): distance 27
-        {318, 414, true, true, 100},   // the bubble's radius 38: limit 40, no damage
-        {326, 401, true, true, 100},   // centre (328, 404): distance 39.8
-        {318, 400, true, false, 100},  // centre (320, 402): distance 41
+        {318, 415, false, true, 95},    // centre (320, 418): distance 25, limit 26
+        {318, 414, false, false, 100},  // centre (320, 416): distance 27
+        {318, 414, true, true, 100},    // the bubble's radius 38: limit 40, no damage
+        {326, 401, true, true, 100},    // centre (328, 404): distance 39.8
+        {318, 400, true, false, 100},   // centre (320, 402): distance 41
         {318, 401, false, false, 100},
     };
     for (const Case& c : cases) {
@@ -62,10 +62,8 @@ TEST_F(EnemyBullets, DamageByKindAndTheEndOfTheGame) {
         float after;
         bool gameOver, nameEntry;
     } cases[] = {
-        {16, 0, 1, false, false},
-        {15, 0, 0, true, false},
-        {15, 999, 0, true, false},
-        {15, 1000, 0, false, true},  // equal to the tenth: the name entry
+        {16, 0, 1, false, false},    {15, 0, 0, true, false},
+        {15, 999, 0, true, false},   {15, 1000, 0, false, true},  // equal to the tenth: the name entry
         {10, 5000, -5, false, true},
     };
     for (const Case& c : cases) {
@@ -105,10 +103,10 @@ TEST_F(EnemyBullets, LeavingTheScreenAndRemovalKeepTheOthersInOrder) {
     AddEnemyBullet(1, 10, 100);
     AddEnemyBullet(1, 318, 413);  // hits
     AddEnemyBullet(1, 20, 200);
-    AddEnemyBullet(1, 30, 479);   // 481: gone without a test
-    AddEnemyBullet(1, 40, 473);   // 475: still partly on the screen
+    AddEnemyBullet(1, 30, 479);  // 481: gone without a test
+    AddEnemyBullet(1, 40, 473);  // 475: still partly on the screen
     GeSprite& sideways = AddEnemyBullet(1, -3, 300);
-    sideways.lSpeedX = -1;        // lx + lWidth = -1: gone
+    sideways.lSpeedX = -1;  // lx + lWidth = -1: gone
     game.DrawEnemyBullets();
     std::vector<std::pair<int32_t, int32_t>> left;
     for (int32_t k = 1; k <= game.cEnemyBullets.Count(); ++k) {

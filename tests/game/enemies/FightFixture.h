@@ -61,8 +61,8 @@ protected:
         const struct {
             const char* name;
             int w, h;
-        } sheets[] = {{"Enemies", 300, 288},  {"EBullets", 18, 5}, {"SExplosion", 120, 15}, {"BExplosion", 608, 32},
-                      {"PowerUps", 150, 15},  {"Shield", 75, 75},  {"Bullets", 45, 15},    {"MyShip", 300, 50}};
+        } sheets[] = {{"Enemies", 300, 288}, {"EBullets", 18, 5}, {"SExplosion", 120, 15}, {"BExplosion", 608, 32},
+                      {"PowerUps", 150, 15}, {"Shield", 75, 75},  {"Bullets", 45, 15},     {"MyShip", 300, 50}};
         for (const auto& s : sheets) {
             const std::string path = folder.File(std::string(s.name) + ".bmp");
             WriteBitmap(path, s.w, s.h, SheetColour);
@@ -80,8 +80,8 @@ protected:
             row.lngKillScore = k * 500;
             row.lngDamage = k * 5;
         }
-        const tWeapon weapons[] = {{40, -5, 1, 1, "shot", 5, 11}, {40, -5, 2, 3, "shot", 5, 5},
-                                   {35, -6, 3, 1, "shot", 3, 15}};
+        const tWeapon weapons[] = {
+            {40, -5, 1, 1, "shot", 5, 11}, {40, -5, 2, 3, "shot", 5, 5}, {35, -6, 3, 1, "shot", 3, 15}};
         for (int16_t n = 1; n <= 10; ++n) g.Weapons(n).intNumber = n;
         for (int n = 0; n < 3; ++n) g.Weapons(n + 1) = weapons[n];
         g.CurrentWeapon = g.Weapons(1);

@@ -20,7 +20,7 @@ TEST_F(InitGameValsTest, EnemyKindsFollowTheirRules) {
         int32_t hit, kill, damage, shotSeconds;
     };
     const Row rows[] = {
-        {30, true, 100, 500, 5, 4},    {30, true, 200, 1000, 10, 6},  {30, false, 300, 1500, 15, 8},
+        {30, true, 100, 500, 5, 4},    {30, true, 200, 1000, 10, 6},   {30, false, 300, 1500, 15, 8},
         {30, false, 400, 2000, 20, 9}, {30, false, 500, 2500, 25, 10}, {42, true, 600, 3000, 30, 12},
     };
     game.InitGameVals();

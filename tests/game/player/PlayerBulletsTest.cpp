@@ -50,12 +50,9 @@ TEST_F(PlayerBullets, BulletsLeaveWhenWhollyOffTheScreen) {
         bool kept;
     } cases[] = {
         {"bottom at the top edge", 100, -6, 0, -5, true},  // ly -11, height 11
-        {"above the top", 100, -7, 0, -5, false},
-        {"top at 480", 100, 475, 0, 5, true},
-        {"below the bottom", 100, 476, 0, 5, false},
-        {"right edge at the left", 0, 200, -5, 0, true},
-        {"left of the screen", -1, 200, -5, 0, false},
-        {"left edge at 640", 635, 200, 5, 0, true},
+        {"above the top", 100, -7, 0, -5, false},         {"top at 480", 100, 475, 0, 5, true},
+        {"below the bottom", 100, 476, 0, 5, false},      {"right edge at the left", 0, 200, -5, 0, true},
+        {"left of the screen", -1, 200, -5, 0, false},    {"left edge at 640", 635, 200, 5, 0, true},
         {"right of the screen", 636, 200, 5, 0, false},
     };
     for (const Case& c : cases) {
@@ -194,8 +191,8 @@ TEST_F(PlayerBullets, AnOrdinaryBulletIsSpentOnTheFirstEnemyInListOrder) {
 TEST_F(PlayerBullets, ExplosionsSoundsAndTheDropOfAKill) {
     g.lngEnemiesLeft = 10;
     AddEnemy(1, 100.5f, 99.5f).sngHitPoints = 10;  // centre (100, 100) in whole pixels
-    AddPlayerBullet(1, 98, 100);  // centre (100, 100)
-    hp.random.Queue({0.0f});      // roll 1: the shield bubble power-up
+    AddPlayerBullet(1, 98, 100);                   // centre (100, 100)
+    hp.random.Queue({0.0f});                       // roll 1: the shield bubble power-up
     game.DrawPlayerBullets();
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"/BigExplosion.wav", "/SmallExplosion.wav"}));
     ASSERT_EQ(g.lngBigExplosionCount, 1);

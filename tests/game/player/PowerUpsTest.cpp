@@ -47,7 +47,7 @@ TEST_F(PowerUps, EveryRollOfOneTo288GivesTheKindsInTheirProportions) {
 }
 
 TEST_F(PowerUps, APowerUpCollectedInItsOwnFrameIsReusedByTheNextDrop) {
-    AddEnemy(1, 313, 428);  // right on the ship's centre
+    AddEnemy(1, 313, 428);            // right on the ship's centre
     hp.random.Queue({0.17f, 0.17f});  // two rolls of 49: score power-ups
     game.AddRandomPowerUp(1);
     ASSERT_EQ(game.cPowerUps.Count(), 1);
@@ -122,8 +122,8 @@ TEST_F(PowerUps, WhatEachKindGives) {
         float shieldAfter;
         int16_t special;
     } cases[] = {
-        {2, 50, 1000, 50, 0}, {4, 50, 5000, 50, 0},  {3, 50, 0, 60, 0},  {3, 95, 0, 100, 0},
-        {3, 100, 0, 100, 0},  {1, 50, 0, 50, 1},     {5, 50, 0, 50, 2},  {6, 50, 0, 50, 3},
+        {2, 50, 1000, 50, 0}, {4, 50, 5000, 50, 0}, {3, 50, 0, 60, 0}, {3, 95, 0, 100, 0},
+        {3, 100, 0, 100, 0},  {1, 50, 0, 50, 1},    {5, 50, 0, 50, 2}, {6, 50, 0, 50, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " shield " << c.shield);

@@ -139,8 +139,7 @@ TEST_F(ShipTest, TheShipIsDrawnWithItsImagesPicture) {
         for (int32_t y = 0; y < Ship().lHeight; ++y) {
             for (int32_t x = 0; x < 48; ++x) {
                 const uint16_t src = sheet->Pixel((image - 1) * 60 + x, y);
-                ASSERT_EQ(Back().Pixel(300 + x, 400 + y), src == sheet->ColorKey() ? 0 : src)
-                    << x << ", " << y;
+                ASSERT_EQ(Back().Pixel(300 + x, 400 + y), src == sheet->ColorKey() ? 0 : src) << x << ", " << y;
                 lit += src != sheet->ColorKey();
             }
         }

@@ -213,7 +213,7 @@ TEST(GameOverRoad, TheNextGameStartsFresh) {
         for (int i = 0; i < 60; ++i) pass({}, 0.1);
         pass({dik::RETURN}, 0.1);
         ASSERT_FALSE(k.blnGameStarted);
-        pass({}, 0.1);                      // the start screen
+        pass({}, 0.1);  // the start screen
         h.hp.mouse.SetButton(MouseButton::Right, true);
         pass({}, 0.1);
         h.hp.mouse.SetButton(MouseButton::Right, false);

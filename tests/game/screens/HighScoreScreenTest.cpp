@@ -86,7 +86,7 @@ TEST_F(HighScoreScreenTest, BackButtonAreaAndClick) {
     const struct {
         int x, y;
         bool on;
-    } cases[] = {{221, 421, true}, {419, 469, true}, {320, 445, true}, {220, 445, false},
+    } cases[] = {{221, 421, true},  {419, 469, true},  {320, 445, true},  {220, 445, false},
                  {420, 445, false}, {320, 420, false}, {320, 470, false}, {320, 410, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pointer at " << c.x << ", " << c.y);

@@ -36,7 +36,8 @@ protected:
     }
     std::string Names() const {
         std::string s;
-        for (int i = 1; i <= 10; ++i) s += std::to_string(t.game.g.HighScores(i).Score) + ":" + t.game.g.HighScores(i).Name + " ";
+        for (int i = 1; i <= 10; ++i)
+            s += std::to_string(t.game.g.HighScores(i).Score) + ":" + t.game.g.HighScores(i).Name + " ";
         return s;
     }
     test::ScreenGame t;
@@ -45,8 +46,7 @@ protected:
 TEST_F(NameEntryTest, EqualScoreGoesAboveTheEntriesItTies) {
     const struct {
         int32_t score, rank;
-    } cases[] = {{2000, 1}, {1000, 1}, {950, 2}, {900, 2}, {899, 4}, {700, 5},
-                 {600, 8}, {400, 9},  {399, 11}, {-5, 11}};
+    } cases[] = {{2000, 1}, {1000, 1}, {950, 2}, {900, 2}, {899, 4}, {700, 5}, {600, 8}, {400, 9}, {399, 11}, {-5, 11}};
     for (const auto& c : cases) {
         t.game.g.lngScore = c.score;
         EXPECT_EQ(t.game.RankSearch(), c.rank) << c.score;
@@ -57,8 +57,7 @@ TEST_F(NameEntryTest, ReturnInsertsTheEntryAndSavesTheTable) {
     Enter(700);
     Frame({30, 48, 18});  // A, B, E: typed in code order
     Frame({dik::RETURN});
-    EXPECT_EQ(Names(),
-              "1000:ROW1 900:ROW2 900:ROW3 800:ROW4 700:EAB 700:ROW5 700:ROW6 700:ROW7 500:ROW8 400:ROW9 ");
+    EXPECT_EQ(Names(), "1000:ROW1 900:ROW2 900:ROW3 800:ROW4 700:EAB 700:ROW5 700:ROW6 700:ROW7 500:ROW8 400:ROW9 ");
     EXPECT_EQ(test::ReadFile(t.folder.File("hscores.dat")),
               "1000,\"ROW1\"\r\n900,\"ROW2\"\r\n900,\"ROW3\"\r\n800,\"ROW4\"\r\n700,\"EAB\"\r\n"
               "700,\"ROW5\"\r\n700,\"ROW6\"\r\n700,\"ROW7\"\r\n500,\"ROW8\"\r\n400,\"ROW9\"\r\n");

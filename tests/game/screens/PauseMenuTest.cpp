@@ -44,16 +44,16 @@ TEST_F(PauseMenuTest, NavigationTable) {
         int16_t toPage, toLine;
         bool stillPaused;
     } cases[] = {
-        {1, 1, dik::UP, 1, 3, true},     {1, 1, dik::DOWN, 1, 2, true},   {1, 2, dik::UP, 1, 1, true},
-        {1, 2, dik::DOWN, 1, 3, true},   {1, 3, dik::UP, 1, 2, true},     {1, 3, dik::DOWN, 1, 1, true},
-        {2, 1, dik::UP, 2, 3, true},     {2, 1, dik::DOWN, 2, 2, true},   {2, 2, dik::UP, 2, 1, true},
-        {2, 2, dik::DOWN, 2, 3, true},   {2, 3, dik::UP, 2, 2, true},     {2, 3, dik::DOWN, 2, 1, true},
-        {1, 1, dik::RETURN, 2, 1, true},  // Options
+        {1, 1, dik::UP, 1, 3, true},      {1, 1, dik::DOWN, 1, 2, true}, {1, 2, dik::UP, 1, 1, true},
+        {1, 2, dik::DOWN, 1, 3, true},    {1, 3, dik::UP, 1, 2, true},   {1, 3, dik::DOWN, 1, 1, true},
+        {2, 1, dik::UP, 2, 3, true},      {2, 1, dik::DOWN, 2, 2, true}, {2, 2, dik::UP, 2, 1, true},
+        {2, 2, dik::DOWN, 2, 3, true},    {2, 3, dik::UP, 2, 2, true},   {2, 3, dik::DOWN, 2, 1, true},
+        {1, 1, dik::RETURN, 2, 1, true},   // Options
         {1, 3, dik::RETURN, 1, 3, false},  // Return To Game
-        {2, 1, dik::RETURN, 2, 1, true},  // nothing on the delay line
-        {2, 2, dik::RETURN, 1, 1, true},  // Main Menu: the pause page
+        {2, 1, dik::RETURN, 2, 1, true},   // nothing on the delay line
+        {2, 2, dik::RETURN, 1, 1, true},   // Main Menu: the pause page
         {2, 3, dik::RETURN, 2, 3, false},  // Return To Game
-        {1, 1, dik::RIGHT, 1, 1, true},   // arrows sideways only on the delay line
+        {1, 1, dik::RIGHT, 1, 1, true},    // arrows sideways only on the delay line
         {2, 2, dik::KEY_5, 2, 2, true},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 
 #include "game/frmKelvo.h"
 #include "platform/Color.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/TextRenderer.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/Bitmap.h"
 #include "tests/support/TestFolder.h"
 

@@ -34,7 +34,7 @@ TEST_F(StartScreenTest, ButtonAreaLiesTwentyPixelsAboveThePicture) {
         int x, y;
         bool on;
     } cases[] = {
-        {320, 410, true},  {320, 460, false}, {221, 401, true},  {419, 449, true},  {220, 410, false},
+        {320, 410, true},  {320, 460, false}, {221, 401, true},  {419, 449, true}, {220, 410, false},
         {420, 410, false}, {320, 400, false}, {320, 450, false}, {300, 425, true},
     };
     for (const auto& c : cases) {

@@ -40,8 +40,15 @@ struct HighScoreFile : ::testing::Test {
 };
 
 TEST_F(HighScoreFile, WritesTheExactFormatAndReadsItBack) {
-    const tHighScore rows[10] = {{"ACE", 4500}, {"", 4000}, {"  SPACED  ", 3000}, {"B", 2000}, {"C", 0},
-                                 {"D", -5},     {"E", -100}, {" ", -2147483647 - 1}, {"F G", -2147483647 - 1},
+    const tHighScore rows[10] = {{"ACE", 4500},
+                                 {"", 4000},
+                                 {"  SPACED  ", 3000},
+                                 {"B", 2000},
+                                 {"C", 0},
+                                 {"D", -5},
+                                 {"E", -100},
+                                 {" ", -2147483647 - 1},
+                                 {"F G", -2147483647 - 1},
                                  {"LAST", -2147483647 - 1}};
     for (int i = 1; i <= 10; ++i) game.g.HighScores(i) = rows[i - 1];
     game.SaveHighScores();
@@ -95,9 +102,7 @@ TEST_F(HighScoreFile, DamagedFilesFailNamingTheFileAndRowAndKeepTheTable) {
     }
 }
 
-TEST_F(HighScoreFile, MissingFileFails) {
-    EXPECT_THROW(game.LoadHighScores(), GameFailure);
-}
+TEST_F(HighScoreFile, MissingFileFails) { EXPECT_THROW(game.LoadHighScores(), GameFailure); }
 
 TEST_F(HighScoreFile, ANewTableKeepsTheFilesPermissions) {
     for (const auto perms : {std::filesystem::perms(0660), std::filesystem::perms(0600)}) {

@@ -9,8 +9,8 @@
 namespace kelvo {
 namespace {
 
-const char* const kNames[] = {"MyShip",     "Pointer",  "Border",  "StatusBars", "PowerUps",
-                              "SExplosion", "EBullets", "BExplosion", "Enemies", "Bullets",
+const char* const kNames[] = {"MyShip",     "Pointer",         "Border",     "StatusBars", "PowerUps",
+                              "SExplosion", "EBullets",        "BExplosion", "Enemies",    "Bullets",
                               "Shield",     "HighScoreButton", "BackButton"};
 
 TEST(LoadSurfaces, RegistersAllThirteenUnderTheirNames) {

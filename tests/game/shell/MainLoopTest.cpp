@@ -129,17 +129,17 @@ TEST_F(MainLoop, EachScreenCallsItsProceduresInOrder) {
         Screen screen;
         Calls calls;
     } cases[] = {
-        {Screen::Start, {"Clear", "CheckKeys", "CheckKeysStartScreen", "DrawExplosions", "DrawStartScreen",
-                         "DrawPointer", "Flip"}},
-        {Screen::HighScores, {"Clear", "CheckKeys", "CheckKeysHighScoreScreen", "DrawExplosions", "DrawHighScore",
-                              "DrawPointer", "Flip"}},
+        {Screen::Start,
+         {"Clear", "CheckKeys", "CheckKeysStartScreen", "DrawExplosions", "DrawStartScreen", "DrawPointer", "Flip"}},
+        {Screen::HighScores,
+         {"Clear", "CheckKeys", "CheckKeysHighScoreScreen", "DrawExplosions", "DrawHighScore", "DrawPointer", "Flip"}},
         {Screen::Pause, {"Clear", "CheckKeys", "CheckKeysPaused", "DrawMenu", "ResetStartTimes", "Flip"}},
         {Screen::NameEntry, {"Clear", "CheckKeys", "CheckKeysInputHighScore", "DrawInputHighScore", "Flip"}},
         {Screen::GameOver, {"Clear", "CheckKeys", "CheckKeysGameOver", "DrawExplosions", "DrawGameOver", "Flip"}},
-        {Screen::Play, {"CheckNewLevel", "CheckFire", "CheckKeys", "CheckKeysDuringGame", "CheckReload", "Clear",
-                        "MoveAndDrawStars", "DrawMyShipGridLines", "DoSpecial", "DrawEnemies", "DrawPlayerBullets",
-                        "DrawPowerUp", "DrawMyShip", "DrawEnemyBullets", "DrawExplosions", "DrawBottomStuff",
-                        "DrawText", "Flip", "CheckDelay"}},
+        {Screen::Play,
+         {"CheckNewLevel", "CheckFire", "CheckKeys", "CheckKeysDuringGame", "CheckReload", "Clear", "MoveAndDrawStars",
+          "DrawMyShipGridLines", "DoSpecial", "DrawEnemies", "DrawPlayerBullets", "DrawPowerUp", "DrawMyShip",
+          "DrawEnemyBullets", "DrawExplosions", "DrawBottomStuff", "DrawText", "Flip", "CheckDelay"}},
     };
     game.sound.InitSound();
     game.SetUp();
@@ -173,8 +173,8 @@ TEST_F(MainLoop, TheScreenIsChosenOncePerPass) {
 }
 
 TEST_F(MainLoop, EscapeEndsEveryScreenAfterItsPass) {
-    for (Screen s : {Screen::Start, Screen::HighScores, Screen::Pause, Screen::NameEntry, Screen::GameOver,
-                     Screen::Play}) {
+    for (Screen s :
+         {Screen::Start, Screen::HighScores, Screen::Pause, Screen::NameEntry, Screen::GameOver, Screen::Play}) {
         SCOPED_TRACE(static_cast<int>(s));
         headless::HeadlessPlatform p(folder.Path());
         Recording g(p.Get(), p);
