@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/InputFile.h"
+#include "platform/LittleEndian.h"
 
 namespace kelvo {
 
 namespace {
 
-uint32_t Le16(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Le16(const uint8_t* p) { return LoadLe<uint16_t>(p); }
+uint32_t Le32(const uint8_t* p) { return LoadLe<uint32_t>(p); }
 
 uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

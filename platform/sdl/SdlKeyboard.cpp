@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Failure.h"
+#include "platform/Input.h"
 #include "platform/sdl/KeyMap.h"
 
 namespace kelvo::sdl {
@@ -18,7 +19,7 @@ void SdlKeyboard::ReadState(KeySnapshot& keys) {
     for (int sc = 0; sc < n; ++sc) {
         if (!state[sc]) continue;
         const int dik = DikFromScancode(sc);
-        if (dik > 0) keys[static_cast<size_t>(dik)] = 0x80;
+        if (dik > 0) keys[static_cast<size_t>(dik)] = kKeyDown;
     }
     if (events_.SwallowingReturn()) {
         if (SDL_SCANCODE_RETURN < n && state[SDL_SCANCODE_RETURN]) {

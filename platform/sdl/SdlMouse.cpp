@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Failure.h"
+#include "platform/Input.h"
 
 namespace kelvo::sdl {
 
@@ -24,9 +25,9 @@ MouseState SdlMouse::ReadState() {
     s.dx = x;
     s.dy = y;
     s.wheel = wheel;
-    s.buttons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 0x80 : 0;
-    s.buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 0x80 : 0;
-    s.buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 0x80 : 0;
+    s.buttons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? kKeyDown : 0;
+    s.buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? kKeyDown : 0;
+    s.buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? kKeyDown : 0;
     return s;
 }
 

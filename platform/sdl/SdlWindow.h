@@ -16,6 +16,7 @@
 
 #include "platform/FramePacer.h"
 #include "platform/Process.h"
+#include "platform/ScreenSize.h"
 #include "platform/Surface.h"
 #include "platform/TextRenderer.h"
 #include "platform/sdl/SdlOptions.h"
@@ -86,7 +87,7 @@ private:
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;
     bool fullscreen_ = false;
-    int windowedW_ = 640, windowedH_ = 480;
+    int windowedW_ = kScreenWidth, windowedH_ = kScreenHeight;
     FramePacer pacer_;
 };
 
