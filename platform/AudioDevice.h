@@ -11,6 +11,11 @@ namespace kelvo {
 // over five minutes of 48 kHz 16-bit stereo, far longer than a sound effect.
 constexpr int64_t kMaxWaveBytes = int64_t{64} << 20;
 
+// The wave file at path, whole, into room (whose capacity is kept). Throws
+// GameFailure naming the file when it is missing, unreadable, no regular
+// file, too long or empty.
+void ReadWaveFile(const std::string& path, std::string& room);
+
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

@@ -20,13 +20,14 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <exception>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "game/frmKelvo.h"
 #include "platform/Failure.h"
+#include "platform/GameFiles.h"
+#include "platform/InputFile.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {
@@ -34,8 +35,6 @@ namespace {
 constexpr const char* kFolder = "/kelvo";
 constexpr const char* kTable = "/kelvo/hscores.dat";
 constexpr const char* kStored = "/persist/hscores.dat";
-// Far beyond any table of ten rows; a larger stored file is not ours.
-constexpr off_t kMaxStoredTable = 1 << 20;
 
 kelvo::web::WebPlatform* web = nullptr;
 kelvo::frmKelvo* game = nullptr;
@@ -56,20 +55,19 @@ bool Same(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;
 }
 
+// The file at from, whole, over to; false when from is no table (not a
+// regular file, or longer than any table) or to cannot be written.
 bool Copy(const char* from, const char* to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes, why;
+    if (!kelvo::ReadInputFile(from, kelvo::kMaxHighScoreFileBytes, bytes, why)) return false;
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << bytes.str();
+    out << bytes;
     return static_cast<bool>(out);
 }
 
 // The stored table, when there is one, replaces the page's default.
 void RestoreScores() {
-    struct stat st {};
-    if (stat(kStored, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxStoredTable) Copy(kStored, kTable);
+    Copy(kStored, kTable);
     stat(kTable, &lastSaved);
 }
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/Failure.h"
-#include "platform/InputFile.h"
 
 namespace kelvo::sdl {
 
@@ -63,11 +62,7 @@ void SdlAudio::Reap() {
 void SdlAudio::Play(const std::string& path, bool looping) {
     if (!open_) throw GameFailure("no sound device for " + path);
     Reap();
-    std::string unread;
-    if (!ReadInputFile(path, kMaxWaveBytes, wave_, unread)) {
-        throw GameFailure("cannot read wave file " + path + ": " + unread);
-    }
-    if (wave_.empty()) throw GameFailure("cannot read wave file " + path + ": the file is empty");
+    ReadWaveFile(path, wave_);
     ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1));
     if (!chunk) throw GameFailure("cannot read wave file " + path + ": " + Mix_GetError());
     int channel = Mix_PlayChannel(-1, chunk.get(), looping ? -1 : 0);

@@ -1,17 +1,12 @@
 #include "platform/sdl/SilentAudio.h"
 
 #include "platform/Failure.h"
-#include "platform/InputFile.h"
 #include "platform/sdl/SdlPtr.h"
 
 namespace kelvo::sdl {
 
 void SilentAudio::Play(const std::string& path, bool) {
-    std::string unread;
-    if (!ReadInputFile(path, kMaxWaveBytes, wave_, unread)) {
-        throw GameFailure("cannot read wave file " + path + ": " + unread);
-    }
-    if (wave_.empty()) throw GameFailure("cannot read wave file " + path + ": the file is empty");
+    ReadWaveFile(path, wave_);
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 length = 0;

@@ -18,10 +18,6 @@ struct WaveSamples {
     std::vector<float> samples[2];  // one list per channel
 };
 
-// The wave files the game plays are well under a megabyte; this keeps a
-// link to a device or a huge file from being read at all.
-constexpr int64_t kMaxWaveBytes = 16 << 20;
-
 inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::string* why) {
     auto u16 = [&](size_t at) { return uint32_t{LoadLe<uint16_t>(b.data() + at)}; };
     auto u32 = [&](size_t at) { return LoadLe<uint32_t>(b.data() + at); };

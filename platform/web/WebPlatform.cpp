@@ -2,13 +2,12 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
-#include <array>
-#include <fstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/AudioDevice.h"
 #include "platform/Failure.h"
 #include "platform/TextRenderer.h"
 #include "platform/web/DomKeys.h"
@@ -316,13 +315,9 @@ private:
     // The samples go to an AudioBuffer once; the files do not change while
     // the page runs.
     int Load(const std::string& path) {
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw GameFailure("cannot open wave file " + path);
-        if (st.st_size > kMaxWaveBytes) throw GameFailure("wave file too large: " + path);
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!in) throw GameFailure("cannot read wave file " + path);
+        std::string file;
+        ReadWaveFile(path, file);
+        const std::vector<uint8_t> bytes(file.begin(), file.end());
         WaveSamples wave;
         std::string why;
         if (!ParseWave(bytes, &wave, &why)) throw GameFailure("cannot play wave file " + path + ": " + why);

@@ -9,6 +9,7 @@
 
 #include "app/FailureReport.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace kelvo {
 namespace {
@@ -72,31 +73,7 @@ TEST(FailureReport, AnEndWithoutAFailureSaysNothing) {
     EXPECT_TRUE(box.shown.empty());
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(FailureReport, ADisplayIsThereWhenX11OrWaylandNamesOne) {
     const struct {

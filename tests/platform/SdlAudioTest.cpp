@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SilentAudio.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::sdl {
@@ -169,9 +170,7 @@ TEST_F(SdlAudioTest, PlayNeedsAnOpenDevice) {
 // No driver at all, and still every file is read: a damaged wave ends the
 // game as it does with sound.
 TEST(SilentAudioTest, PlaysTheGamesFilesAndFailsOnBadOnesLikeTheMixer) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const test::ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
     SilentAudio audio;
     EXPECT_TRUE(audio.Open());
     for (const char* name : {"shot.wav", "EShot.wav", "SmallExplosion.wav", "BigExplosion.wav"}) {
@@ -194,11 +193,6 @@ TEST(SilentAudioTest, PlaysTheGamesFilesAndFailsOnBadOnesLikeTheMixer) {
     SdlAudio mixer;
     EXPECT_FALSE(mixer.Open());
     EXPECT_FALSE(mixer.OpenError().empty());
-    if (before) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace kelvo::sdl {
 namespace {
@@ -73,9 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SdlPlatformTest,
 // files it is handed are the ones the platform hands on.
 TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const test::ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
     {
         SdlPlatform sdl(SdlOptions{true, false, true});
         EXPECT_FALSE(sdl.Get().audio.Open());
@@ -91,11 +90,6 @@ TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
         p.audio.Play(p.programFolder + "/shot.wav", false);
         EXPECT_THROW(p.audio.Play(p.programFolder + "/missing.wav", false), GameFailure);
         p.audio.Close();
-    }
-    if (before) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
     }
 }
 
