@@ -22,13 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/Percentile.h"
+#include "bench/Stats.h"
 
 namespace {
-
-using Steady = std::chrono::steady_clock;
-
-double Seconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
 
 // A picture that reaches the server in several requests (large images are
 // split) damages the window more than once; those belong to one present.
@@ -79,8 +75,8 @@ int main(int argc, char** argv) {
     Window win = 0;
     Damage damage = 0;
     auto watch = [&]() -> bool {
-        for (double giveUp = Seconds() + 30; !(win = FindWindow(dpy, name));) {
-            if (Seconds() > giveUp) return false;
+        for (double giveUp = kelvo::bench::Seconds() + 30; !(win = FindWindow(dpy, name));) {
+            if (kelvo::bench::Seconds() > giveUp) return false;
             poll(nullptr, 0, 20);
         }
         XSelectInput(dpy, win, StructureNotifyMask);
@@ -110,7 +106,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (e.type != damageEvent + XDamageNotify) continue;
-        const double now = Seconds();
+        const double now = kelvo::bench::Seconds();
         XDamageSubtract(dpy, damage, None, None);
         XFlush(dpy);
         if (first == 0) first = now;

@@ -16,18 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/Percentile.h"
+#include "bench/Stats.h"
 #include "game/frmKelvo.h"
+#include "platform/ExitStatus.h"
 #include "platform/Failure.h"
+#include "platform/Input.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double Seconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
-
-constexpr int kFire = 57;
 constexpr double kSettle = 1.0;
 
 // No question box: the answer is No, straight into play.
@@ -44,7 +41,7 @@ public:
     bool Acquire() override { return keyboard_.Acquire(); }
     void ReadState(kelvo::KeySnapshot& keys) override {
         keyboard_.ReadState(keys);
-        keys[kFire] = 0x80;
+        keys[kelvo::dik::SPACE] = kelvo::kKeyDown;
     }
     void Unacquire() override { keyboard_.Unacquire(); }
 
@@ -59,14 +56,14 @@ public:
     TimedGame(kelvo::Platform& p, double seconds) : frmKelvo(p), seconds_(seconds) { frames.reserve(8192); }
 
     void CheckDelay() override {
-        const double now = Seconds();
+        const double now = kelvo::bench::Seconds();
         if (start_ == 0) start_ = now;
         if (now >= start_ + kSettle) frames.push_back(now);
         frmKelvo::CheckDelay();
     }
     void RunPass() override {
         frmKelvo::RunPass();
-        if (start_ != 0 && Seconds() >= start_ + kSettle + seconds_) blnRunning = false;
+        if (start_ != 0 && kelvo::bench::Seconds() >= start_ + kSettle + seconds_) blnRunning = false;
     }
 
     std::vector<double> frames;
@@ -100,7 +97,7 @@ int main(int argc, char** argv) {
         try {
             game.Run();
         } catch (const kelvo::EndProgram& end) {
-            if (end.Status() != 0) {
+            if (end.Status() != kelvo::kExitEnded) {
                 std::fprintf(stderr, "kelvo_pacebench: %s\n", end.Message().c_str());
                 failed = true;
             }

@@ -63,11 +63,11 @@ inline void AppendShortest(std::string& out, float v) {
         const int n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
         return buf + n;
     };
-    struct {
-        const char* ptr;
-    } r{buf};
-    for (int digits = 1; digits <= 9; ++digits) {
-        r.ptr = scientific(digits);
+    // At most seven digits: where even seven do not read back, the
+    // seven-digit form is the one written.
+    const char* written = buf;
+    for (int digits = 1; digits <= 7; ++digits) {
+        written = scientific(digits);
         if (std::strtof(buf, nullptr) == v) break;
     }
     char digitBuf[24];
@@ -90,11 +90,7 @@ inline void AppendShortest(std::string& out, float v) {
     std::string_view digits;
     int exponent = 0;
     bool negative = false;
-    split(r.ptr, &digits, &exponent, &negative);
-    if (digits.size() > 7) {
-        r.ptr = scientific(7);
-        split(r.ptr, &digits, &exponent, &negative);
-    }
+    split(written, &digits, &exponent, &negative);
     if (negative) out += '-';
     const int n = static_cast<int>(digits.size());
     if (exponent < 0) {

@@ -187,7 +187,7 @@ protected:
     std::string textWork_;
     // The name keys (Backspace to Space, Return among them) that were down
     // when the name entry opened and have not been let go since.
-    std::array<bool, 58> nameKeysHeld_{};
+    std::array<bool, dik::SPACE + 1> nameKeysHeld_{};
 
 private:
     std::shared_ptr<GeSprite> workSprite_;

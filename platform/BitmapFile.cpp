@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Color.h"
 #include "platform/InputFile.h"
 #include "platform/LittleEndian.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 uint32_t Le16(const uint8_t* p) { return LoadLe<uint16_t>(p); }
 uint32_t Le32(const uint8_t* p) { return LoadLe<uint32_t>(p); }
-
-uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
 
 // One channel of a bit-field pixel brought to 8 bits as SDL widens it
 // (v * 255 / max, rounded down), so a 5-bit green becomes the 6 bits SDL
@@ -136,7 +133,7 @@ bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* err
         palette.assign(most, 0);
         for (uint32_t k = 0; k < count; ++k) {
             const uint8_t* e = raw + static_cast<size_t>(k) * paletteEntryBytes;
-            palette[k] = Pack(e[2], e[1], e[0]);
+            palette[k] = PackRgb565(Rgb(e[2], e[1], e[0]));
         }
     }
 
@@ -159,13 +156,13 @@ bool ReadBitmapFile(const std::string& path, BitmapPixels* out, std::string* err
                 case 8: dst[x] = palette[row[x]]; break;
                 case 16: {
                     const uint32_t p = Le16(row + 2 * x);
-                    dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
+                    dst[x] = PackRgb565(Rgb(red.Expand(p), green.Expand(p), blue.Expand(p)));
                     break;
                 }
-                case 24: dst[x] = Pack(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+                case 24: dst[x] = PackRgb565(Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x])); break;
                 default: {
                     const uint32_t p = Le32(row + 4 * x);
-                    dst[x] = Pack(red.Expand(p), green.Expand(p), blue.Expand(p));
+                    dst[x] = PackRgb565(Rgb(red.Expand(p), green.Expand(p), blue.Expand(p)));
                     break;
                 }
             }

@@ -32,7 +32,6 @@ public:
     const std::string& Why() const { return why_; }
     // The file that is written: the path with its links followed.
     const std::string& Target() const { return target_; }
-    bool InPlace() const { return inPlace_; }
 
 private:
     bool Fail(int error);

@@ -9,9 +9,9 @@
 #include "platform/FontFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -56,16 +56,12 @@ struct FontFile::Info {
     stbtt_fontinfo font{};
 };
 
-FontFile::FontFile(const std::string& path, int pointSize) : path_(path), info_(std::make_unique<Info>()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw GameFailure("cannot open font " + path);
-    in.seekg(0, std::ios::end);
-    const int64_t length = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    if (length < 12 || length > kMaxFontBytes) throw GameFailure("not a font of a possible size: " + path);
-    data_.resize(static_cast<size_t>(length));
-    in.read(reinterpret_cast<char*>(data_.data()), length);
-    if (in.gcount() != length) throw GameFailure("cannot read font " + path);
+FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_unique<Info>()) {
+    InputFile in;
+    if (!in.Open(path, kMaxFontBytes)) throw GameFailure("cannot open font " + path + ": " + in.Why());
+    if (in.Size() < 12) throw GameFailure("not a font of a possible size: " + path);
+    data_.resize(static_cast<size_t>(in.Size()));
+    if (!in.Read(data_.data(), data_.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
     const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset) || !Table("head") || !Table("hhea")) {
         throw GameFailure("not a TrueType font: " + path);

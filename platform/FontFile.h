@@ -50,13 +50,11 @@ public:
     // The extra width of a synthetic bold glyph.
     int32_t Overhang() const { return ppem_ / 10; }
 
-    // Font-wide rows, as SDL_ttf derives them: ascent above the baseline,
-    // the height of a line and the underline's first row and thickness.
-    int32_t Ascent() const { return ascent_; }
+    // Font-wide rows, as SDL_ttf derives them: the height of a line and the
+    // underline's first row and thickness.
     int32_t Height() const { return height_; }
     int32_t UnderlineTop() const { return underlineTop_; }
     int32_t UnderlineRows() const { return underlineRows_; }
-    int32_t Ppem() const { return ppem_; }
 
 private:
     uint32_t Table(const char* tag) const;
@@ -64,7 +62,6 @@ private:
     int32_t PairValue(uint32_t subtable, int left, int right, bool* found) const;
     int32_t Pixel26(int64_t units) const;
 
-    std::string path_;
     std::vector<uint8_t> data_;
     struct Info;
     std::unique_ptr<Info> info_;

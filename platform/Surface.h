@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/BitmapFile.h"
 #include "platform/Font.h"
 
 namespace kelvo {
@@ -36,11 +35,6 @@ public:
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
-
-    // No side of a surface or a bitmap may be longer, and no longer file is
-    // a bitmap (BitmapFile.h).
-    static constexpr int32_t kMaxSide = kMaxBitmapSide;
-    static constexpr int64_t kMaxBitmapBytes = kelvo::kMaxBitmapBytes;
 
     // Loads a bitmap file scaled to w x h. Returns null and sets error (naming
     // the file) when the file is missing, damaged or of absurd size.

@@ -264,7 +264,7 @@ uint16_t Blend565(uint16_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) 
     const uint32_t na = 255 - a;
     const uint32_t mr = (r * a + dr * na + 127) / 255, mg = (g * a + dg * na + 127) / 255,
                    mb = (b * a + db * na + 127) / 255;
-    return static_cast<uint16_t>(((mr >> 3) << 11) | ((mg >> 2) << 5) | (mb >> 3));
+    return PackRgb565(Rgb(mr, mg, mb));
 }
 
 }  // namespace

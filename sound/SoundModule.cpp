@@ -1,5 +1,6 @@
 #include "sound/SoundModule.h"
 
+#include "platform/ExitStatus.h"
 #include "platform/Numeric.h"
 
 namespace kelvo {
@@ -8,7 +9,7 @@ void SoundModule::InitSound() {
     if (!platform_.audio.Open()) {
         platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
         const std::string why = platform_.audio.OpenError();
-        throw EndProgram(1,
+        throw EndProgram(kExitFailed,
                          "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
                              " (--no-sound plays without one)",
                          true);

@@ -30,19 +30,6 @@ const char* ChannelName(Channel c) {
     return k < kChannels ? kNames[k] : "unknown";
 }
 
-bool EveryCall(Channel c) {
-    switch (c) {
-        case Channel::Pump:
-        case Channel::Question:
-        case Channel::DisplayOpen:
-        case Channel::AudioOpen:
-        case Channel::KeyboardAcquire:
-        case Channel::MouseAcquire:
-        case Channel::Seed: return true;
-        default: return false;
-    }
-}
-
 // --- writing ---
 
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
@@ -223,7 +210,6 @@ class Cursor {
 public:
     Cursor(const std::string& b, size_t pos) : b_(b), pos_(pos) {}
     size_t Pos() const { return pos_; }
-    void Seek(size_t p) { pos_ = p; }
     bool AtEnd() const { return pos_ >= b_.size(); }
     uint8_t Byte() {
         if (pos_ >= b_.size()) throw Truncated{};

@@ -50,8 +50,6 @@ enum class Channel : uint8_t {
 };
 constexpr int kChannels = 15;
 const char* ChannelName(Channel c);
-// Written at every call rather than only when the answer changes.
-bool EveryCall(Channel c);
 
 enum class RecordType : uint8_t {
     // 0 to 12: a reading of the channel with the same number.
@@ -125,7 +123,6 @@ public:
     // Throws DemoError (Unwritable) when the file cannot take the bytes.
     void Flush();
     void Close();
-    const std::string& Path() const { return path_; }
 
 private:
     void Begin(uint8_t type, Channel c, int64_t index);

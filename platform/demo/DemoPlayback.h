@@ -4,10 +4,8 @@
 // playback throws DemoError saying where.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -4,10 +4,8 @@
 // leaves a demo that plays up to that pass.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Font.h"
-#include "platform/TextRenderer.h"
+#include "platform/FontFaces.h"
 #include "platform/sdl/SdlPtr.h"
 
 namespace kelvo::sdl {
@@ -38,7 +38,7 @@ ReferenceFrame::ReferenceFrame(const Surface& sheet, Surface& target, FramePlan 
     impl_->white = SDL_MapRGB(impl_->target->format, 255, 255, 255);
     if (TTF_WasInit() == 0) TTF_Init();
     FontDesc font{"Verdana", 8, true, false};
-    const FontPtr f(TTF_OpenFontDPI(text::TextRenderer().ResolveFace(font).c_str(), 8, 96, 96));
+    const FontPtr f(TTF_OpenFontDPI(text::FindFace(font.face, font.bold).file.c_str(), 8, 96, 96));
     for (const auto& t : impl_->plan.texts) {
         impl_->texts.emplace_back(f ? TTF_RenderUTF8_Blended(f.get(), t.c_str(), SDL_Color{255, 255, 255, 255})
                                     : nullptr);

@@ -23,7 +23,7 @@ void SdlKeyboard::ReadState(KeySnapshot& keys) {
     }
     if (events_.SwallowingReturn()) {
         if (SDL_SCANCODE_RETURN < n && state[SDL_SCANCODE_RETURN]) {
-            keys[DikFromScancode(SDL_SCANCODE_RETURN)] = 0;
+            keys[dik::RETURN] = 0;
         } else {
             events_.ReturnReleased();
         }

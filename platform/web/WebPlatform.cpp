@@ -272,8 +272,10 @@ public:
 
 private:
     bool Taken() const { return acquired_ && inUse_ && (locked_ || lockRefused_); }
+    // Once asked, the lock's end is on its way: asking again every pass
+    // until the browser reports it would only repeat the request.
     void Release() {
-        if (!locked_) return;
+        if (!locked_ || releasing_) return;
         releasing_ = true;
         emscripten_exit_pointerlock();
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapFile.h"
 #include "platform/Color.h"
 #include "platform/Failure.h"
 #include "platform/LittleEndian.h"
@@ -389,7 +390,7 @@ TEST(SurfaceBitmap, RefusesDamagedFilesNamingThem) {
 TEST(SurfaceBitmap, WhatIsNoBitmapFileIsRefusedAtOnceWithTheReason) {
     test::TestFolder folder(false);
     const std::string path = folder.File("Enemies.bmp");
-    test::ForEachHostileFile(path, Surface::kMaxBitmapBytes, [&](const char* says) {
+    test::ForEachHostileFile(path, kMaxBitmapBytes, [&](const char* says) {
         std::string error;
         EXPECT_EQ(Surface::LoadBitmap(path, 4, 2, &error), nullptr);
         EXPECT_NE(error.find(path), std::string::npos) << error;

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/LittleEndian.h"
+
 #include "Art.h"
 #include "ArtCommon.h"
 
@@ -193,10 +195,8 @@ std::vector<std::uint8_t> EncodePng(const Canvas& canvas) {
         const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
         const bool last = at + n == raw.size();
         z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n & 0xFF));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-        z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
+        kelvo::AppendLe(z, static_cast<std::uint16_t>(n));
+        kelvo::AppendLe(z, static_cast<std::uint16_t>(~n));
         z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
                  raw.begin() + static_cast<std::ptrdiff_t>(at + n));
         at += n;
