@@ -174,20 +174,27 @@ void FileReplacement::Prepare(const std::string& path) {
     if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
 }
 
-bool FileReplacement::Write(const char* data, size_t n) {
-    if (Failed()) return false;
+int WriteAll(int fd, const char* data, size_t n) {
     while (n > 0) {
-        const ssize_t w = inPlace_ ? ::pwrite(fd_, data, n, written_) : ::write(fd_, data, n);
+        const ssize_t w = ::write(fd, data, n);
         if (w > 0) {
             data += w;
             n -= static_cast<size_t>(w);
-            written_ += w;
         } else if (w == 0) {
-            return Fail(EIO);
+            return EIO;
         } else if (errno != EINTR) {
-            return Fail(errno);
+            return errno;
         }
     }
+    return 0;
+}
+
+bool FileReplacement::Write(const char* data, size_t n) {
+    if (Failed()) return false;
+    // Written in place, the file was opened at its start and is written in
+    // order, so its length is what was written.
+    if (const int error = WriteAll(fd_, data, n)) return Fail(error);
+    written_ += static_cast<long long>(n);
     return true;
 }
 

@@ -14,6 +14,10 @@
 
 namespace kelvo {
 
+// Writes all n bytes to fd, going on after interruptions; 0, or the errno of
+// the step that failed.
+int WriteAll(int fd, const char* data, size_t n);
+
 class FileReplacement {
 public:
     // Gets ready to write; Failed() tells whether it can.

@@ -1,6 +1,8 @@
 #include "platform/GameFiles.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/FileReplacement.h"
 #include "platform/InputFile.h"
 
 #ifndef KELVO_DATA_FROM_BIN
@@ -90,22 +93,15 @@ std::string ReadDefaultTable(const std::string& path) {
 // made meanwhile stays as it is.
 void CreateWhole(const std::string& path, const std::string& contents) {
     std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) throw GameFailure("cannot create the high-score file " + path + ": " + Why());
+    // Locked as a save's temporary file is, so that a save going on at the
+    // same moment does not take it for one left by a killed run.
+    flock(fd, LOCK_EX);
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    int error = 0;
-    for (size_t done = 0; error == 0 && done < contents.size();) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n == 0) {
-            error = EIO;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
+    int error = WriteAll(fd, contents.data(), contents.size());
     if (error == 0 && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
