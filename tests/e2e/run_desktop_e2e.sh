@@ -44,9 +44,7 @@ echo "desktop e2e: the command line, the manual page and the desktop entry passe
 # --- the desktop ---
 . "$SRC/tests/e2e/x11.sh"
 
-mkdir -p "$WORK/game"
-cp "$KELVO" "$WORK/game/kelvo"
-cp "$SRC"/assets/* "$WORK/game/"
+install_copy
 
 geometry() { xwininfo -root -tree | grep '"Kelvo"' | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }

@@ -13,13 +13,6 @@ E2E_NAME="e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid script
 . "$SRC/tests/e2e/x11.sh"
 
-# A copy of the program and its assets, so that a bitmap can be taken away.
-install_copy() {
-  rm -rf "$WORK/game"; mkdir -p "$WORK/game"
-  cp "$KELVO" "$WORK/game/kelvo"
-  cp "$SRC"/assets/* "$WORK/game/"
-}
-
 # Checks on a screenshot, in the game's 640 x 480 coordinates; the 1024 x 768
 # screen shows the picture at 1.6 times. Each sets WHY when it misses.
 scaled() { echo "$1 $(( $2 * 16 / 10 )) $(( $3 * 16 / 10 )) $(( $4 * 16 / 10 )) $(( $5 * 16 / 10 ))"; }
@@ -121,13 +114,7 @@ start_game "$WORK/game" ./kelvo
 # The box may come back under the question's window id, so the two are told
 # apart by their size (the texts differ) instead of waiting for the question
 # to go.
-box_at() {  # ID: sets bx, by, bw, bh
-  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}
-    /Width/ {print "bw=" $2} /Height/ {print "bh=" $2}')"
-}
-answer_box() { xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)); xdotool windowfocus $1 2>/dev/null; xdotool key Return; }
-dialog=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
-wait_for "the question box on the screen" viewable $dialog
+wait_question
 box_at $dialog; question="${bw}x$bh"
 answer_box $dialog
 # A window named Kelvo that shows, neither the question nor the game's.
@@ -143,7 +130,6 @@ wait_for "the box saying why the game failed" failure_box
 import -window root "$SHOTS/7-failure-box.png"
 alive
 grep -q "Enemies.bmp" "$WORK/stderr" || fail "the line was not written before the box: $(cat "$WORK/stderr")"
-box_at $box
 answer_box $box
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap ended with status $status"

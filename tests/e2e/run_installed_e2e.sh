@@ -42,14 +42,7 @@ boxes() {
     grep -oE '^ *0x[0-9a-f]+|[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | paste -d' ' - - | sed 's/^ *//'
 }
 new_box() { BOX=$(boxes | grep -vxF -- "$1" | head -1); [ -n "$BOX" ] && viewable "${BOX%% *}"; }
-# Return on a box; without a window manager it gets keys only while the
-# pointer is over it.
-confirm() {
-  eval "$(xwininfo -id ${1%% *} | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
-    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2))
-  xdotool windowfocus ${1%% *} 2>/dev/null; xdotool key Return
-}
+confirm() { answer_box ${1%% *}; }  # ID [GEOMETRY], as boxes lists them
 # The line to begin on the full-screen start screen (the picture at 1.6 times).
 start_screen() { AT="the line Right Click to Begin the game" bright_at $1 160 320 704 40 0.05 "the start screen"; }
 escape() { xdotool keydown Escape; wait_exit; xdotool keyup Escape; }

@@ -12,12 +12,6 @@ SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="surroundings e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
-install_copy() {
-  rm -rf "$WORK/game"; mkdir -p "$WORK/game"
-  cp "$KELVO" "$WORK/game/kelvo"
-  cp "$SRC"/assets/* "$WORK/game/"
-}
-
 # --- no display, before any X server runs ---
 install_copy
 (cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ./kelvo 2>"$WORK/stderr"); status=$?
@@ -46,18 +40,7 @@ start_closed() {
   (cd "$WORK/game" && exec setsid env --default-signal=INT,TERM ./kelvo <&- >&- 2>&-) &
   GAME=$!
 }
-question_shown() {
-  QUESTION=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
-  wait_for "the question box on the screen" viewable $QUESTION
-}
-# Return on a box; without a window manager it gets keys only while the
-# pointer is over it.
-press_return_on() {
-  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
-    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2))
-  xdotool windowfocus $1 2>/dev/null; xdotool key Return
-}
+question_shown() { wait_question; QUESTION=$dialog; }
 playing() {
   answer_question
   WINDOW=$(wait_window ' 1024x768\+0\+0' "the game's window") || fail "the game's window did not appear"
@@ -67,7 +50,7 @@ playing() {
 answer_failure_box() {
   box=$(wait_window ' [0-9]{1,3}x[0-9]{1,3}\+' "the failure's box") || fail "$1: no box says why"
   wait_for "the failure's box on the screen" viewable $box
-  press_return_on $box
+  answer_box $box
 }
 gone() { [ ! -e /proc/$1 ] || grep -q '^[0-9]* ([^)]*) Z' /proc/$1/stat; }
 children_gone() { for child in $BOX; do gone $child || return 1; done; }
@@ -125,7 +108,7 @@ echo "surroundings e2e: SIGINT and SIGTERM end the running game at once"
 rm "$WORK/game/Enemies.bmp"
 start_closed
 question_shown
-press_return_on $QUESTION
+answer_box $QUESTION
 answer_failure_box "a missing bitmap"
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap with the descriptors closed ended with status $status"

@@ -18,3 +18,10 @@ fail() {
   [ -n "${KELVO_E2E_SHOTS:-}" ] && echo "the screenshots are in $SHOTS"
   exit 1
 }
+# install_copy: a copy of the program ($KELVO) and the shipped assets in
+# $WORK/game, so that a test can take a file away or leave a table behind.
+install_copy() {
+  rm -rf "$WORK/game"; mkdir -p "$WORK/game"
+  cp "$KELVO" "$WORK/game/kelvo"
+  cp "$SRC"/assets/* "$WORK/game/"
+}

@@ -113,18 +113,31 @@ yellow_at() { above "$(region_yellow $1 $2 $3 $4 $5 ${8:-})" "$6" || { WHY="no y
 no_yellow_at() { above "$6" "$(region_yellow $1 $2 $3 $4 $5)" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-# Yes at the question: Return once the box is on the screen, then waits for
-# the box to go. Without a window manager the box gets keys only while the
-# pointer is over it.
-answer_question() {
+# box_at ID: sets bx, by, bw, bh to the box's place and size.
+box_at() {
+  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}
+    /Width/ {print "bw=" $2} /Height/ {print "bh=" $2}')"
+}
+# answer_box ID: Return on a box. Without a window manager it gets keys only
+# while the pointer is over it.
+answer_box() {
+  box_at $1
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2))
+  xdotool windowfocus $1 2>/dev/null; xdotool key Return
+}
+# wait_question: sets dialog to the question's box once it is on the screen.
+wait_question() {
   dialog=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
   wait_for "the question box on the screen" viewable $dialog
+}
+# Yes at the question: Return once the box is on the screen, then waits for
+# the box to go.
+answer_question() {
+  wait_question
   import -window root "$SHOTS/0-question.png"
-  eval "$(xwininfo -id $dialog | awk '/Absolute upper-left X/ {print "dx=" $4} /Absolute upper-left Y/ {print "dy=" $4}
-    /Width/ {print "dw=" $2} /Height/ {print "dh=" $2}')"
-  [ "${dw}x$dh" != "1024x768" ] || fail "the question box is full screen"
-  xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2))
-  xdotool windowfocus $dialog 2>/dev/null; xdotool key Return
+  box_at $dialog
+  [ "${bw}x$bh" != "1024x768" ] || fail "the question box is full screen"
+  answer_box $dialog
   wait_for "the question going away after Return" eval '! viewable $dialog'
 }
 

@@ -11,12 +11,8 @@ set -u
 BUILD=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 command -v dpkg-deb >/dev/null || { echo "package test: skipped, dpkg-deb is missing (not a Debian system)"; exit 77; }
-for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli; do
-  command -v $tool >/dev/null || { echo "package test: $tool is missing (make test installs it)"; exit 1; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "package test FAILED: $*"; exit 1; }
+E2E_NAME="package test"
+. "$SRC/tests/e2e/setup.sh" dpkg-buildpackage dh lintian desktop-file-validate appstreamcli
 
 version=$("$BUILD/kelvo" --version | awk '{print $2}')
 arch=$(dpkg --print-architecture)
