@@ -29,13 +29,8 @@ struct Layout {
     Layout(bool dataBeside, bool dataInstalled) {
         fs::create_directories(bin);
         fs::create_directories(data);
-        if (dataBeside) CopyAssets(bin);
-        if (dataInstalled) CopyAssets(data);
-    }
-    static void CopyAssets(const std::string& to) {
-        for (const auto& e : fs::directory_iterator(KELVO_SOURCE_DIR "/assets")) {
-            fs::copy_file(e.path(), fs::path(to) / e.path().filename());
-        }
+        if (dataBeside) test::CopyAssets(bin);
+        if (dataInstalled) test::CopyAssets(data);
     }
 };
 

@@ -47,16 +47,7 @@ const std::vector<GameFont>& GameFonts() {
     return fonts;
 }
 
-std::string Utf8(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
+using test::Utf8;
 
 std::string Describe(const FontDesc& f) {
     return f.face + " " + std::to_string(f.size) + (f.bold ? " bold" : "") + (f.underline ? " underlined" : "");

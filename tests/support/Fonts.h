@@ -1,5 +1,9 @@
-// A font description in one call, as the text tests write them.
+// What the text tests share: a font description in one call, and a code
+// point written as UTF-8.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "platform/Font.h"
 
@@ -12,6 +16,26 @@ inline FontDesc Font(const char* face, int size, bool bold = false, bool underli
     f.bold = bold;
     f.underline = underline;
     return f;
+}
+
+inline std::string Utf8(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
 }
 
 }  // namespace kelvo::test

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <future>
 #include <stdexcept>
-#include <thread>
 
 namespace kelvo::test {
 

@@ -11,10 +11,12 @@ TestFolder::TestFolder(bool withAssets) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "kelvo-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = tmpl;
-    if (withAssets) {
-        for (const auto& entry : std::filesystem::directory_iterator(KELVO_SOURCE_DIR "/assets")) {
-            std::filesystem::copy_file(entry.path(), std::filesystem::path(path_) / entry.path().filename());
-        }
+    if (withAssets) CopyAssets(path_);
+}
+
+void CopyAssets(const std::string& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(KELVO_SOURCE_DIR "/assets")) {
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename());
     }
 }
 

@@ -19,6 +19,8 @@ private:
     std::string path_;
 };
 
+// The shipped assets copied into the folder `to`.
+void CopyAssets(const std::string& to);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
 

@@ -120,19 +120,18 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     g.sngNameKeyTime = h.hp.clock.seconds;
     g.sngCursorTime = h.hp.clock.seconds;
     g.intCursorBlink = 1;
-    auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
-    pass({35}, 0.5);  // H
-    pass({23}, 0.5);  // I
-    pass({dik::RETURN}, 0.5);
+    h.PassHolding({35}, 0.5);  // H
+    h.PassHolding({23}, 0.5);  // I
+    h.PassHolding({dik::RETURN}, 0.5);
     ASSERT_TRUE(h.game.blnGameOver);
     const std::string file = test::ReadFile(h.folder.File("hscores.dat"));
     EXPECT_EQ(file.rfind(std::to_string(first + 1) + ",\"HI\"\r\n", 0), 0u) << file;
     // Return still held: locked for five seconds.
-    for (int i = 0; i < 49; ++i) pass({dik::RETURN}, 0.1);
+    for (int i = 0; i < 49; ++i) h.PassHolding({dik::RETURN}, 0.1);
     EXPECT_TRUE(h.game.blnGameOver);
     EXPECT_EQ(g.lngBigExplosionCount, 20);
     const size_t sounds = h.hp.audio.played.size();
-    pass({dik::RETURN}, 0.11);
+    h.PassHolding({dik::RETURN}, 0.11);
     EXPECT_EQ(h.hp.audio.played.size(), sounds);  // no explosion in the leaving pass
     EXPECT_FALSE(h.game.blnGameOver);
     EXPECT_FALSE(h.game.blnGameStarted);
@@ -144,7 +143,7 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     EXPECT_EQ(g.HighScores(2).Score, first);
     EXPECT_EQ(test::ReadFile(h.folder.File("hscores.dat")), file);
     // The start screen, with its button.
-    pass({}, 0.1);
+    h.PassHolding({}, 0.1);
     const Surface& shown = *h.hp.display.LastFrame();
     int button = 0;
     for (int y = 420; y < 470; ++y)
@@ -155,9 +154,9 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     // then four a second.
     h.game.blnGameStarted = true;
     h.game.blnGameOver = true;
-    pass({}, 100);
+    h.PassHolding({}, 100);
     EXPECT_EQ(g.lngBigExplosionCount, 0);
-    for (int i = 0; i < 10; ++i) pass({}, 0.1);
+    for (int i = 0; i < 10; ++i) h.PassHolding({}, 0.1);
     EXPECT_EQ(g.lngBigExplosionCount, 4);
 }
 
@@ -178,9 +177,8 @@ TEST(GameOverRoad, TheNextGameStartsFresh) {
         h.SetUp();
         frmKelvo& k = h.game;
         auto& g = k.g;
-        auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
         k.blnGameStarted = true;
-        pass({}, 0.02);
+        h.PassHolding({}, 0.02);
         ASSERT_EQ(g.lngCurrentLevel, 1);
 
         g.lngScore = c.score;
@@ -201,25 +199,25 @@ TEST(GameOverRoad, TheNextGameStartsFresh) {
         g.sngShield = 5;
         fly(k.cEnemyBullets, "EBullets", k.oPlayer->lx + 22, k.oPlayer->ly + 12, 0);
         fly(k.cEnemyBullets, "EBullets", 300, 100, 1);
-        pass({}, 0.02);
+        h.PassHolding({}, 0.02);
         ASSERT_EQ(k.blnInputHighScore, c.nameEntry);
         ASSERT_EQ(k.blnGameOver, !c.nameEntry);
         ASSERT_GT(k.cPlayerBullets.Count(), 0);
         ASSERT_GT(k.cEnemyBullets.Count(), 0);
         ASSERT_GT(k.cPowerUps.Count(), 0);
 
-        if (c.nameEntry) pass({dik::RETURN}, 0.5);
+        if (c.nameEntry) h.PassHolding({dik::RETURN}, 0.5);
         ASSERT_TRUE(k.blnGameOver);
-        for (int i = 0; i < 60; ++i) pass({}, 0.1);
-        pass({dik::RETURN}, 0.1);
+        for (int i = 0; i < 60; ++i) h.PassHolding({}, 0.1);
+        h.PassHolding({dik::RETURN}, 0.1);
         ASSERT_FALSE(k.blnGameStarted);
-        pass({}, 0.1);  // the start screen
+        h.PassHolding({}, 0.1);  // the start screen
         h.hp.mouse.SetButton(MouseButton::Right, true);
-        pass({}, 0.1);
+        h.PassHolding({}, 0.1);
         h.hp.mouse.SetButton(MouseButton::Right, false);
         ASSERT_TRUE(k.blnGameStarted);
 
-        pass({}, 0.02);  // the new game's first frame
+        h.PassHolding({}, 0.02);  // the new game's first frame
         EXPECT_EQ(g.lngScore, 0);
         EXPECT_EQ(g.lngCurrentLevel, 1);
         EXPECT_FALSE(k.blnLevelCleared);
@@ -228,7 +226,7 @@ TEST(GameOverRoad, TheNextGameStartsFresh) {
         EXPECT_EQ(k.cEnemyBullets.Count(), 0);
         EXPECT_EQ(k.cPowerUps.Count(), 0);
         // Long past the old game's next-level time, still on level 1.
-        for (int i = 0; i < 50; ++i) pass({}, 0.1);
+        for (int i = 0; i < 50; ++i) h.PassHolding({}, 0.1);
         EXPECT_EQ(g.lngCurrentLevel, 1);
         EXPECT_EQ(g.lngEnemiesLeft, 30);
     }

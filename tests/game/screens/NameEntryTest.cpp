@@ -241,10 +241,9 @@ TEST(NameEntryRoad, FireHeldAsTheGameEndsTypesNoBlank) {
     h.hp.clock.Set(1000);
     h.SetUp();
     frmKelvo& k = h.game;
-    auto pass = [&](std::initializer_list<int> keys, double later) { h.PassHolding(keys, later); };
     k.blnGameStarted = true;
     k.g.lngScore = 363580;
-    for (int i = 0; i < 10; ++i) pass({dik::SPACE}, 0.05);
+    for (int i = 0; i < 10; ++i) h.PassHolding({dik::SPACE}, 0.05);
     ASSERT_GT(k.cPlayerBullets.Count(), 0) << "fire is held";
     k.g.sngShield = 5;
     auto hit = k.cEnemyBullets.Spawn();
@@ -253,18 +252,18 @@ TEST(NameEntryRoad, FireHeldAsTheGameEndsTypesNoBlank) {
     hit->ly = k.oPlayer->ly + 12;
     hit->i = 1;
     k.cEnemyBullets.Add(hit);
-    pass({dik::SPACE}, 0.05);
+    h.PassHolding({dik::SPACE}, 0.05);
     ASSERT_TRUE(k.blnInputHighScore);
 
-    for (int i = 0; i < 30; ++i) pass({dik::SPACE}, 0.05);
+    for (int i = 0; i < 30; ++i) h.PassHolding({dik::SPACE}, 0.05);
     EXPECT_EQ(k.g.strPlayerName, "");
-    pass({}, 0.05);
-    pass({dik::SPACE}, 0.05);
+    h.PassHolding({}, 0.05);
+    h.PassHolding({dik::SPACE}, 0.05);
     EXPECT_EQ(k.g.strPlayerName, " ");
-    pass({}, 0.05);
-    pass({30}, 0.05);
-    pass({}, 0.05);
-    pass({dik::RETURN}, 0.05);
+    h.PassHolding({}, 0.05);
+    h.PassHolding({30}, 0.05);
+    h.PassHolding({}, 0.05);
+    h.PassHolding({dik::RETURN}, 0.05);
     EXPECT_TRUE(k.blnGameOver);
     EXPECT_EQ(k.g.HighScores(1).Name, " A");
 }
