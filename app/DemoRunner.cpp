@@ -87,7 +87,7 @@ PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& he
         if (linkError && entry.is_regular_file(ec)) fs::copy_file(entry.path(), to, ec);
     }
     if (header.hasHighScores) {
-        std::ofstream out(path_ + "/hscores.dat", std::ios::binary);
+        std::ofstream out(BesideExecutable(path_).highScoresFile, std::ios::binary);
         out << header.highScores;
     }
 }
@@ -141,7 +141,7 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         PlaybackFolder folder(base.programFolder, d.header);
         Platform inFolder{base.display,    base.keyboard, base.mouse,
                           base.audio,      base.clock,    base.random,
-                          base.messageBox, folder.Path(), folder.Path() + "/hscores.dat"};
+                          base.messageBox, folder.Path(), BesideExecutable(folder.Path()).highScoresFile};
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
         demo::Playback playback(inFolder, d, options);

@@ -28,7 +28,6 @@ namespace {
 
 // The first bitmap the game loads: where it lies, the data lies.
 constexpr const char* kDataProbe = "myship.bmp";
-constexpr const char* kTableName = "hscores.dat";
 
 bool HoldsData(const std::string& folder) {
     struct stat s {};
@@ -119,7 +118,7 @@ void CreateWhole(const std::string& path, const std::string& contents) {
 
 }  // namespace
 
-GameFiles BesideExecutable(const std::string& folder) { return {folder, folder + "/" + kTableName, false}; }
+GameFiles BesideExecutable(const std::string& folder) { return {folder, folder + "/" + kHighScoreFileName, false}; }
 
 std::string InstalledDataFolder(const std::string& exeFolder) {
     return (std::filesystem::path(exeFolder) / KELVO_DATA_FROM_BIN).lexically_normal().string();
@@ -130,7 +129,7 @@ GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env) 
     // Neither place holding it, the game fails as before, naming the bitmap
     // it misses beside the executable.
     if (HoldsData(exeFolder) || !HoldsData(data)) return BesideExecutable(exeFolder);
-    return {data, PlayerDataFolder(env) + "/kelvo/" + kTableName, true};
+    return {data, PlayerDataFolder(env) + "/kelvo/" + kHighScoreFileName, true};
 }
 
 GameFiles LocateGameFiles(const std::string& exeFolder) {
@@ -145,7 +144,7 @@ void PrepareHighScores(const GameFiles& files) {
     if (errno != ENOENT && errno != ENOTDIR) {
         throw GameFailure("cannot reach the high-score file " + table + ": " + Why());
     }
-    const std::string contents = ReadDefaultTable(files.dataFolder + "/" + kTableName);
+    const std::string contents = ReadDefaultTable(files.dataFolder + "/" + kHighScoreFileName);
     MakeFolders(std::filesystem::path(table).parent_path().string());
     CreateWhole(table, contents);
 }

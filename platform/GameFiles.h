@@ -17,6 +17,9 @@ namespace kelvo {
 // that never ends is refused before it is read.
 constexpr int64_t kMaxHighScoreFileBytes = int64_t{1} << 20;
 
+// The score table's name, beside the program or in the player's folder.
+constexpr const char* kHighScoreFileName = "hscores.dat";
+
 struct GameFiles {
     std::string dataFolder;      // the bitmaps, the waves and the shipped score table
     std::string highScoresFile;  // the table the game reads and rewrites

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Failure.h"
+#include "platform/GameFiles.h"
 #include "platform/InputFile.h"
 
 namespace kelvo::headless {
@@ -251,6 +252,8 @@ void HeadlessMessageBox::ShowOk(const std::string& title, const std::string& tex
 }
 
 HeadlessPlatform::HeadlessPlatform(std::string folder)
-    : platform_{display, keyboard, mouse, audio, clock, random, messageBox, folder, folder + "/hscores.dat"} {}
+    : platform_{display,    keyboard, mouse,
+                audio,      clock,    random,
+                messageBox, folder,   BesideExecutable(folder).highScoresFile} {}
 
 }  // namespace kelvo::headless

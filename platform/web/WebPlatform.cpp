@@ -9,6 +9,7 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/Failure.h"
+#include "platform/GameFiles.h"
 #include "platform/TextRenderer.h"
 #include "platform/web/DomKeys.h"
 #include "platform/web/WaveFile.h"
@@ -371,7 +372,7 @@ struct WebPlatform::Impl {
     explicit Impl(std::string folder)
         : clock(pacer), platform{display,    keyboard, mouse,
                                  audio,      clock,    random,
-                                 messageBox, folder,   folder + "/hscores.dat"} {
+                                 messageBox, folder,   BesideExecutable(folder).highScoresFile} {
         const char* const window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         const char* const document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
         emscripten_set_keydown_callback(window, this, EM_TRUE, &Impl::OnKey);
