@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvo {
 
@@ -9,87 +10,131 @@ namespace {
 
 // Displays report whole hertz, and a 59.94 Hz one may say 59 or 60.
 constexpr double kRateTolerance = 1.5;
-// Beyond this many refreshes a frame the display is paced by the clock.
-constexpr double kMostRefreshesPerFrame = 8;
+// Beyond this many refreshes a tick the display is paced by the clock.
+constexpr double kMostRefreshesPerTick = 8;
+// Locked, frames that all come sooner or later than this part of their
+// ticks are not paced by the display.
+constexpr double kFastestLocked = 0.9;
+constexpr double kSlowestLocked = 1.1;
+// On the clock, vsync that holds every frame back by more than this.
+constexpr double kSlowestOnTheClock = 1.1;
 // Floating-point noise on a moment that falls on a tick must not push it to
 // the next one.
 constexpr double kTickNoise = 1e-6;
 
 }  // namespace
 
+int32_t TicksForDelay(int32_t delayMs) {
+    if (delayMs < 0) return 1;
+    const int64_t ticks = int64_t{delayMs} * 60 / 1000 + 1;
+    return ticks > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(ticks);
+}
+
 PacingPlan ChoosePacing(double refreshHz, bool vsync) {
     if (!vsync) return {0, false};
     if (!(refreshHz > 0)) return {0, true};
     if (refreshHz < kGameFramesPerSecond - kRateTolerance) return {0, false};
     const double n = std::round(refreshHz / kGameFramesPerSecond);
-    if (n <= kMostRefreshesPerFrame && std::abs(refreshHz - n * kGameFramesPerSecond) <= kRateTolerance) {
+    if (n <= kMostRefreshesPerTick && std::abs(refreshHz - n * kGameFramesPerSecond) <= kRateTolerance) {
         return {static_cast<int32_t>(n), true};
     }
     return {0, true};
 }
 
-double FrameClock::TickFor(double readyAt) {
-    if (!started_) {
-        started_ = true;
-        origin_ = readyAt;
-        last_ = 0;
-        return origin_;
-    }
-    const double ticks = (readyAt - origin_) * kGameFramesPerSecond;
-    last_ = std::max(last_ + 1, static_cast<int64_t>(std::ceil(ticks - kTickNoise)));
-    return origin_ + static_cast<double>(last_) * kPeriod;
+double TickGrid::Due(int32_t ticks, double now) const {
+    if (!started_) return now;
+    const double due = last_ + ticks * kTickSeconds;
+    if (now - due < catchUp_ * kTickSeconds) return due;
+    return last_ + std::ceil((now - last_) / kTickSeconds - kTickNoise) * kTickSeconds;
 }
 
-bool FrameClock::Due(double now, double early) {
-    if (!started_) {
-        TickFor(now);
-        return true;
-    }
-    const double ticks = (now + early - origin_) * kGameFramesPerSecond;
-    const int64_t come = static_cast<int64_t>(std::floor(ticks + kTickNoise));
-    if (come <= last_) return false;
-    last_ = come;
-    return true;
+void FramePacer::SetPlan(PacingPlan plan) {
+    plan_ = plan;
+    grid_.SetCatchUp(plan.vsync ? kCatchUpTicks : 1);
+    Drop();
+}
+
+void FramePacer::Drop() {
+    grid_.Restart();
+    ticks_ = 1;
+    waited_ = false;
+    checked_ = -1;
 }
 
 void FramePacer::Flip() {
-    // A frame that no sleep or pump showed goes up before the next is taken.
-    ShowWaiting();
+    // A pass that came with no pump before it still waits for its tick.
+    WaitForTick();
     screen_.Take();
-    if (plan_.refreshesPerFrame > 0) {
-        const bool shown = screen_.Show();
-        CheckVsync(shown);
-        if (shown) return;
+    const int32_t ticks = ticks_;
+    ticks_ = 1;
+    if (Locked()) {
+        ShowLocked(ticks);
+        return;
     }
-    screen_.WaitUntil(clock_.TickFor(screen_.Now()));
-    waiting_ = plan_.refreshesPerFrame == 0;
-}
-
-void FramePacer::Sleep(int32_t ms) {
-    const double until = screen_.Now() + ms / 1000.0;
-    ShowWaiting();
-    if (ms > 0) screen_.WaitUntil(until);
-}
-
-void FramePacer::Idle() { ShowWaiting(); }
-
-void FramePacer::CheckVsync(bool shown) {
+    waited_ = false;
+    const bool shown = screen_.Show(plan_.vsync ? 1 : 0);
+    if (!plan_.vsync) return;
     if (!shown) {
-        checked_ = 0;  // a minimised window waits on the clock: start again
+        checked_ = -1;
+    } else if (!Paced(frameTicks_, screen_.Now(), kSlowestOnTheClock)) {
+        // A display slower than sixty a second (or a rate no vsync can
+        // keep): the frames go up at once rather than slow the game.
+        plan_.vsync = false;
+        grid_.SetCatchUp(1);
+    }
+}
+
+void FramePacer::WaitForTick() {
+    if (Locked() || waited_) return;
+    const double due = grid_.Due(ticks_, screen_.Now());
+    screen_.WaitUntil(due);
+    grid_.Take(due);
+    frameTicks_ = ticks_;
+    waited_ = true;
+}
+
+void FramePacer::ShowLocked(int32_t ticks) {
+    const bool shown = screen_.Show(plan_.refreshesPerTick * ticks);
+    if (!shown) {
+        // Nothing waited for a refresh (a minimised window): the clock keeps
+        // the cadence until pictures go up again.
+        const double due = grid_.Due(ticks, screen_.Now());
+        screen_.WaitUntil(due);
+        grid_.Take(due);
+        checked_ = -1;
         return;
     }
     const double now = screen_.Now();
-    if (checked_ == 0) checkedFrom_ = now;
-    if (++checked_ <= kCheckedFrames) return;
-    // A few frames may come quicker while a driver fills its queue.
-    if (now - checkedFrom_ < 0.9 * kCheckedFrames * FrameClock::kPeriod) plan_.refreshesPerFrame = 0;
-    checked_ = 0;
+    grid_.Take(now);
+    if (!Paced(ticks, now, kSlowestLocked)) {
+        plan_.refreshesPerTick = 0;
+        checked_ = -1;
+    }
 }
 
-void FramePacer::ShowWaiting() {
-    if (!waiting_) return;
-    waiting_ = false;
-    screen_.Show();
+bool FramePacer::Paced(int32_t ticks, double now, double slowest) {
+    if (checked_ < 0) {
+        shownAt_ = now;
+        if (--checked_ > -kSettlingFrames - 1) return true;
+        checked_ = 0;
+        fastestBeat_ = std::numeric_limits<double>::max();
+        slowestBeat_ = 0;
+        return true;
+    }
+    // A frame's beat: how long it took against the ticks it should stay on.
+    const double beat = (now - shownAt_) / (ticks * kTickSeconds);
+    shownAt_ = now;
+    fastestBeat_ = std::min(fastestBeat_, beat);
+    slowestBeat_ = std::max(slowestBeat_, beat);
+    if (++checked_ < kCheckedFrames) return true;
+    // A pass that misses its refresh now and then makes one frame slow; a
+    // display that does not pace makes them all fast or all slow.
+    const bool paced = slowestBeat_ >= kFastestLocked && fastestBeat_ <= slowest;
+    checked_ = 0;
+    fastestBeat_ = std::numeric_limits<double>::max();
+    slowestBeat_ = 0;
+    return paced;
 }
 
 }  // namespace kelvo

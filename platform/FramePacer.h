@@ -1,13 +1,39 @@
-// Sixty game frames a second on every display. Everything in the game moves a
-// fixed step per frame, so its speed is its frame rate, and the game was made
-// for a 60 Hz display whose flip waits for the refresh. Here a display at 60 Hz
-// or a multiple of it paces the frames with its vsync (every n-th refresh);
-// any other display, or one without vsync, gets them on a steady 60 Hz clock.
+// The game's speed, and the pacing that keeps it on every display.
 //
-// Showing a frame (upload and present) is the platform's cost, not the
-// game's: on the clock the pacer shows a frame after its tick, in time the
-// game gives away anyway (its own sleep, the pump between passes), so the
-// game's sleep and its work still have the whole frame to themselves.
+// Everything in the game moves a fixed step per frame, so its speed is its
+// frame rate. The rule: each game delay gives the frame rate it gives on the
+// display the game was made for, a 60 Hz mode whose flip waits for the next
+// refresh and costs nothing else, and that rate is what every display shows.
+// There a pass that sleeps d ms after its flip misses the refreshes that fall
+// within the sleep, so its next frame goes up on the first refresh after it:
+// a frame stays on for d * 60 / 1000 + 1 refreshes (whole division).
+//
+//   game delay (ms)      refreshes a frame   frames a second
+//   0 to 16              1                   60
+//   17 to 33             2                   30
+//   34 to 49             3                   20
+//   50 to 66             4                   15
+//   67 to 83             5                   12
+//   84 to 99             6                   10
+//   100                  7                   8.57
+//   the other screens    1                   60 (they do not sleep)
+//
+// The game's sleep is therefore not time spent on top of the display's own
+// wait: it is counted in those refreshes. Neither the display's rate, nor
+// vsync, nor what an upload and a present cost (a software renderer or a
+// compositor can take several milliseconds) may change the rate.
+//
+// How a display keeps it (FramePacer):
+// - Locked: vsync at 60 Hz or a multiple of it (59.94 and 119.88 too). The
+//   swap interval holds each frame for its refreshes times the multiple, and
+//   the present's own wait is the pacing: the pass after it starts at the
+//   refresh, reads the keys and draws at once, as any vsync program does.
+// - On the clock: every other display (75 or 144 Hz, no vsync, a rate not
+//   known, a driver that does not hold its swap interval). Passes start on a
+//   60 Hz grid of the steady clock (TickGrid) and show their frame as soon
+//   as it is drawn (with vsync on the next refresh), so that the keys are
+//   read just before. With vsync a frame that missed its refresh is made up
+//   by the next ones, each on its own refresh.
 //
 // Free of any back end and of threads: a back end brings its clock and its
 // screen through PacedScreen.
@@ -18,13 +44,18 @@
 namespace kelvo {
 
 constexpr double kGameFramesPerSecond = 60.0;
+constexpr double kTickSeconds = 1.0 / kGameFramesPerSecond;
+
+// Refreshes of the 60 Hz display that a frame stays on when the pass after it
+// sleeps delayMs; a pass that does not sleep passes a delay below 0.
+int32_t TicksForDelay(int32_t delayMs);
 
 // How frames reach a display.
 struct PacingPlan {
-    // Above 0: the display's vsync paces the frames, each one shown for this
-    // many refreshes (1 at 60 Hz, 2 at 120 Hz, 4 at 240 Hz). 0: the 60 Hz
-    // clock paces them.
-    int32_t refreshesPerFrame = 0;
+    // Above 0: locked to the display's vsync, a 60 Hz tick being this many
+    // of its refreshes (1 at 60 Hz, 2 at 120 Hz, 4 at 240 Hz). 0: the clock
+    // paces.
+    int32_t refreshesPerTick = 0;
     // Presents wait for a refresh, so a frame never tears.
     bool vsync = false;
 
@@ -32,32 +63,38 @@ struct PacingPlan {
 };
 
 // The plan for a display refreshing refreshHz times a second (0 when the rate
-// is not known) whose presents can wait for its refresh (vsync). Below 60 Hz a
-// present that waits would hold the game back, so those presents do not wait.
+// is not known, as SDL reports whole hertz, 59.94 reads as 59 or 60) whose
+// presents can wait for its refresh (vsync). Below 60 Hz a present that
+// waits would hold the game back, so those presents do not wait.
 PacingPlan ChoosePacing(double refreshHz, bool vsync);
 
-// The 60 Hz clock: its ticks fall at origin + k / 60 s, the origin being the
-// moment of the first frame. A frame goes on the first tick at or after the
-// moment it is ready, and never on the tick of the frame before: a late frame
-// waits for the next tick, and the frames after it keep the cadence instead
-// of coming back to back to make up the time.
-class FrameClock {
+// The 60 Hz grid of the steady clock on which frames start when the clock
+// paces them. It never moves: a frame late by less than `catchUp` ticks
+// still takes its own tick, and so the frames after it catch up; one later
+// than that takes the next tick of the grid instead, the ticks it missed
+// being dropped rather than run back to back.
+class TickGrid {
 public:
-    static constexpr double kPeriod = 1.0 / kGameFramesPerSecond;
+    explicit TickGrid(int32_t catchUp = 1) : catchUp_(catchUp) {}
+    // Where each frame waits for a refresh, frames that catch up still come
+    // a refresh apart, so a few ticks may be made up.
+    void SetCatchUp(int32_t ticks) { catchUp_ = ticks; }
 
-    // The tick of a frame ready at readyAt (seconds on a steady clock).
-    double TickFor(double readyAt);
-    // For a back end woken at every refresh of its display (a browser's
-    // animation frames): whether a new frame is due at this refresh. A tick
-    // within `early` seconds from now counts as come (half a refresh, so that
-    // the refresh nearest each tick takes it); it is taken, and ticks that
-    // were missed are dropped, never run one after another.
-    bool Due(double now, double early);
+    // The moment a frame `ticks` after the last one is due, asked at now
+    // (now itself before any frame).
+    double Due(int32_t ticks, double now) const;
+    // A frame took its tick, due.
+    void Take(double due) {
+        started_ = true;
+        last_ = due;
+    }
+    // The grid starts again from the next frame.
+    void Restart() { started_ = false; }
 
 private:
+    int32_t catchUp_;
     bool started_ = false;
-    double origin_ = 0;
-    int64_t last_ = 0;  // index of the tick taken last
+    double last_ = 0;
 };
 
 // What the pacer drives: a back end's steady clock and its screen.
@@ -71,49 +108,63 @@ public:
     // Takes the picture in the back buffer (uploads or copies it), so that
     // the game may draw the next one.
     virtual void Take() = 0;
-    // Puts the picture taken last on the screen; with vsync it waits for the
-    // refresh as the display asks. False when nothing could be shown (a
-    // minimised window), so that no refresh was waited for either.
-    virtual bool Show() = 0;
+    // Puts the picture taken last on the screen. With refreshes above 0 it
+    // goes up on a refresh at least that many refreshes after the picture
+    // before it, as a swap interval does, and the call waits for it; with 0
+    // it goes up at once. False when nothing could be shown (a minimised
+    // window), so that no refresh was waited for either.
+    virtual bool Show(int32_t refreshes) = 0;
 };
 
 class FramePacer {
 public:
-    // Vsync pacing is checked over this many frames: a display that shows
-    // them faster than 60 a second (a driver that drops the swap interval or
-    // does not wait at all) is not pacing them, and the clock takes over.
-    static constexpr int32_t kCheckedFrames = 60;
+    // Locked pacing is checked over this many frames: a display that shows
+    // every one of them much sooner or later than its ticks say (a driver
+    // that drops the swap interval, a rate reported wrongly) is not pacing
+    // them, and the clock takes over. On the clock, a display whose vsync
+    // holds every one back that much stops waiting for it.
+    static constexpr int32_t kCheckedFrames = 12;
+    // The first few are not counted, as a driver may not wait for them while
+    // it fills its queue.
+    static constexpr int32_t kSettlingFrames = 4;
 
-    FramePacer(PacedScreen& screen, PacingPlan plan) : screen_(screen), plan_(plan) {}
+    // With vsync on the clock, frames that missed their refresh are made up
+    // within this many ticks.
+    static constexpr int32_t kCatchUpTicks = 3;
 
-    void SetPlan(PacingPlan plan) {
-        plan_ = plan;
-        checked_ = 0;
-    }
+    FramePacer(PacedScreen& screen, PacingPlan plan) : screen_(screen) { SetPlan(plan); }
+
+    void SetPlan(PacingPlan plan);
     const PacingPlan& Plan() const { return plan_; }
 
-    // The game's flip: takes the frame and returns on its tick. With vsync
-    // pacing the frame is shown at once and the display holds it; on the
-    // clock it is shown later, in Sleep or Idle.
+    // The game's flip: takes the frame and shows it; locked, it returns at the
+    // refresh it went up on.
     void Flip();
-    // The game's own sleep of ms milliseconds, measured from the call; a
-    // frame waiting to be shown is shown first, within that time.
-    void Sleep(int32_t ms);
-    // Time between two passes: a frame waiting to be shown is shown now.
-    void Idle();
-    // Forgets a frame waiting to be shown, as the screen goes away.
-    void Drop() { waiting_ = false; }
+    // The game's own sleep after a flip: counted in refreshes of the 60 Hz
+    // display (TicksForDelay), never slept on top of the display's wait.
+    void Sleep(int32_t ms) { ticks_ = TicksForDelay(ms); }
+    // Between two passes: on the clock, waits for the next frame's tick.
+    void Idle() { WaitForTick(); }
+    // The screen goes away: the next frame starts the pacing again.
+    void Drop();
 
 private:
-    void ShowWaiting();
-    void CheckVsync(bool shown);
+    bool Locked() const { return plan_.refreshesPerTick > 0; }
+    void WaitForTick();
+    void ShowLocked(int32_t ticks);
+    // Counts a frame shown `ticks` after the last one; false when each of the
+    // last kCheckedFrames took far longer or shorter than it should.
+    bool Paced(int32_t ticks, double now, double slowest);
 
     PacedScreen& screen_;
     PacingPlan plan_;
-    FrameClock clock_;
-    bool waiting_ = false;
-    int32_t checked_ = 0;  // frames shown by vsync since checkedFrom_
-    double checkedFrom_ = 0;
+    TickGrid grid_;
+    int32_t ticks_ = 1;       // the refreshes the frame shown last stays on
+    int32_t frameTicks_ = 1;  // on the clock: the ticks this pass started after
+    bool waited_ = false;     // on the clock: this pass started on its tick
+    int32_t checked_ = -1;    // frames counted in this check; below 0: settling
+    double shownAt_ = 0;      // the frame counted last
+    double fastestBeat_ = 0, slowestBeat_ = 0;
 };
 
 }  // namespace kelvo

@@ -85,7 +85,7 @@ void End(const kelvo::EndProgram& end) {
 }
 
 EM_BOOL Frame(double now, void*) {
-    if (web->Paused() || !web->Pacer().Due(now, emscripten_get_now())) return EM_TRUE;
+    if (web->Paused() || !web->Pacer().Due(now)) return EM_TRUE;
     try {
         game->LoopPass();
     } catch (const kelvo::EndProgram& end) {

@@ -15,8 +15,8 @@ namespace kelvo::headless {
 // picture; refreshes fall at k / refreshHz).
 class HeadlessDisplay::Screen : public PacedScreen {
 public:
-    Screen(HeadlessDisplay& display, HeadlessClock& clock, double refreshHz, double presentCost)
-        : display_(display), clock_(clock), refreshHz_(refreshHz), presentCost_(presentCost) {}
+    Screen(HeadlessDisplay& display, HeadlessClock& clock, double refreshHz, bool vsync, double presentCost)
+        : display_(display), clock_(clock), refreshHz_(refreshHz), vsync_(vsync), presentCost_(presentCost) {}
 
     double Now() override { return clock_.steady; }
     void WaitUntil(double t) override { clock_.AdvanceTo(t); }
@@ -26,15 +26,13 @@ public:
         display_.taken_->BltFast(0, 0, back, Rect{0, 0, back.Width(), back.Height()});
     }
 
-    bool Show() override {
+    bool Show(int32_t refreshes) override {
         if (display_.minimised) return false;
         clock_.Advance(presentCost_);
         double at = clock_.steady;
-        const PacingPlan& plan = display_.pacer_->Plan();
-        if (plan.vsync && refreshHz_ > 0 && display_.swapIntervalCap > 0) {
+        if (refreshes > 0 && vsync_ && refreshHz_ > 0 && display_.swapIntervalCap > 0) {
             const double refresh = 1.0 / refreshHz_;
-            const double interval =
-                std::min(std::max<int32_t>(1, plan.refreshesPerFrame), display_.swapIntervalCap) * refresh;
+            const double interval = std::min(refreshes, display_.swapIntervalCap) * refresh;
             const double earliest = display_.shownAt.empty() ? at : std::max(at, display_.shownAt.back() + interval);
             at = std::ceil(earliest / refresh - 1e-6) * refresh;
             clock_.AdvanceTo(at);
@@ -49,6 +47,7 @@ private:
     HeadlessDisplay& display_;
     HeadlessClock& clock_;
     double refreshHz_;
+    bool vsync_;
     double presentCost_;
 };
 
@@ -65,9 +64,9 @@ bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     return true;
 }
 
-void HeadlessDisplay::Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost) {
-    screen_ = std::make_unique<Screen>(*this, clock, refreshHz, presentCost);
-    pacer_ = std::make_unique<FramePacer>(*screen_, ChoosePacing(refreshHz, vsync));
+void HeadlessDisplay::Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost, double reportedHz) {
+    screen_ = std::make_unique<Screen>(*this, clock, refreshHz, vsync, presentCost);
+    pacer_ = std::make_unique<FramePacer>(*screen_, ChoosePacing(reportedHz < 0 ? refreshHz : reportedHz, vsync));
 }
 
 Surface& HeadlessDisplay::BackBuffer() {

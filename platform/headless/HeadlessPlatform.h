@@ -66,11 +66,12 @@ public:
     int64_t shown = 0;  // flips that put a picture on the screen
 
     // From now on flips are paced as on a display refreshing refreshHz times
-    // a second (0: rate not known), whose presents wait for the refresh when
-    // vsync is on and cost presentCost seconds each, all on the clock (the
-    // platform's), which then moves only as the pacing and the test move it.
+    // a second, whose presents wait for the refresh when vsync is on and cost
+    // presentCost seconds each, all on the clock (the platform's), which then
+    // moves only as the pacing and the test move it. The display says it
+    // runs at reportedHz (0: not known; below 0: the rate it runs at).
     // Unpaced (the default), a flip takes no time.
-    void Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost = 0);
+    void Pace(HeadlessClock& clock, double refreshHz, bool vsync, double presentCost = 0, double reportedHz = -1);
     bool Paced() const { return pacer_ != nullptr; }
     // Valid while paced.
     const PacingPlan& Plan() const { return pacer_->Plan(); }
@@ -80,8 +81,8 @@ public:
     // The most refreshes a present waits for, whatever swap interval the
     // pacing asks (a driver may hold one at most); 0: presents claim vsync
     // but never wait.
-    int32_t swapIntervalCap = 8;
-    // The game's sleep while paced: a frame may be shown in it.
+    int32_t swapIntervalCap = 1000;
+    // The game's sleep while paced, counted by the pacing.
     void PacedSleep(int32_t ms) { pacer_->Sleep(ms); }
 
 private:

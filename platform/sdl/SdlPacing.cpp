@@ -31,8 +31,8 @@ PacingPlan SetUpPacing(SDL_Window* window, SDL_Renderer* renderer) {
     const bool gl = IsOpenGl(info);
     const bool vsync = gl && (info.flags & SDL_RENDERER_PRESENTVSYNC) && SDL_GL_GetSwapInterval() != 0;
     PacingPlan plan = ChoosePacing(RefreshRate(window), vsync);
-    if (plan.refreshesPerFrame > 1 &&
-        (SDL_GL_SetSwapInterval(plan.refreshesPerFrame) != 0 || SDL_GL_GetSwapInterval() != plan.refreshesPerFrame)) {
+    if (plan.refreshesPerTick > 1 &&
+        (SDL_GL_SetSwapInterval(plan.refreshesPerTick) != 0 || SDL_GL_GetSwapInterval() != plan.refreshesPerTick)) {
         // No swap interval beyond 1: the clock paces, vsync still keeps the
         // frames whole.
         SDL_GL_SetSwapInterval(1);
@@ -41,6 +41,8 @@ PacingPlan SetUpPacing(SDL_Window* window, SDL_Renderer* renderer) {
     if (!plan.vsync) SDL_RenderSetVSync(renderer, 0);
     return plan;
 }
+
+bool SetSwapInterval(int refreshes) { return SDL_GL_SetSwapInterval(refreshes) == 0; }
 
 double SteadySeconds() { return std::chrono::duration<double>(Steady::now().time_since_epoch()).count(); }
 

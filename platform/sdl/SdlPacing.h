@@ -11,10 +11,15 @@
 namespace kelvo::sdl {
 
 // Chooses the plan for the window's display and sets the renderer up for it:
-// a frame shown for n refreshes through the swap interval, presents that do
-// not wait where the plan has no vsync. Call right after making the renderer,
-// on the thread that made it.
+// a tick of n refreshes through the swap interval, presents that do not wait
+// where the plan has no vsync. Call right after making the renderer, on the
+// thread that made it.
 PacingPlan SetUpPacing(SDL_Window* window, SDL_Renderer* renderer);
+
+// The refreshes the next present waits for after the one before it (0: none);
+// false where the driver does not take that interval. Only for a renderer
+// whose plan has vsync (an OpenGL one).
+bool SetSwapInterval(int refreshes);
 
 // Seconds on the machine's steady clock, and a sleep until such a moment.
 double SteadySeconds();

@@ -130,7 +130,14 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::DisplayChanged() {
-    if (renderer_) pacer_.SetPlan(SetUpPacing(window_.get(), renderer_.get()));
+    if (renderer_) SetPlan(SetUpPacing(window_.get(), renderer_.get()));
+}
+
+void SdlWindow::SetPlan(PacingPlan plan) {
+    pacer_.SetPlan(plan);
+    // Only a plan with vsync has a swap interval to set (an OpenGL renderer).
+    swapControl_ = plan.vsync;
+    swapInterval_ = plan.vsync ? std::max(1, plan.refreshesPerTick) : 0;
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -169,7 +176,7 @@ bool SdlWindow::MakeRenderer(int32_t w, int32_t h) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return false;
-    pacer_.SetPlan(SetUpPacing(window_.get(), renderer_.get()));
+    SetPlan(SetUpPacing(window_.get(), renderer_.get()));
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h));
     return texture_ != nullptr;
 }
@@ -183,7 +190,7 @@ void SdlWindow::Take() {
     }
 }
 
-bool SdlWindow::Show() {
+bool SdlWindow::Show(int32_t refreshes) {
     // Nothing reaches a server that is gone; the next pump or flip says so.
     if (!renderer_ || x11::Lost()) return false;
     const Uint32 flags = SDL_GetWindowFlags(window_.get());
@@ -199,6 +206,7 @@ bool SdlWindow::Show() {
     if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst) != 0) {
         throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
     }
+    if (swapControl_ && refreshes != swapInterval_ && SetSwapInterval(refreshes)) swapInterval_ = refreshes;
     SDL_RenderPresent(renderer_.get());
     return true;
 }

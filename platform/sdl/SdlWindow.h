@@ -2,10 +2,10 @@
 // back buffer shown through a streaming texture scaled with its aspect kept,
 // Alt+Enter's switch between full screen and a window, and the frame pacing.
 //
-// Frames are paced by FramePacer: the display's vsync shows them where it
-// runs at 60 Hz or a multiple, a 60 Hz clock elsewhere; the game's sleep
-// goes through the pacer so that a frame can be shown within it. A minimised
-// window skips presenting instead of failing.
+// Frames are paced by FramePacer: the display's vsync and swap interval hold
+// them where it runs at 60 Hz or a multiple, a 60 Hz clock elsewhere; the
+// game's sleep goes through the pacer, which counts it in refreshes. A
+// minimised window skips presenting instead of failing.
 #pragma once
 
 #include <SDL.h>
@@ -48,9 +48,9 @@ public:
     void Flip();
     void Close();
 
-    // Between frames: a frame waiting to be shown may be shown now.
+    // Between passes: on the clock, the wait for the next frame's tick.
     void Idle() { pacer_.Idle(); }
-    // The game's own sleep; a frame waiting to be shown is shown within it.
+    // The game's own sleep, counted in refreshes by the pacer.
     void Sleep(int32_t ms) { pacer_.Sleep(ms); }
 
     SDL_Window* Window() const { return window_.get(); }
@@ -75,7 +75,8 @@ private:
     double Now() override;
     void WaitUntil(double t) override;
     void Take() override;
-    bool Show() override;
+    bool Show(int32_t refreshes) override;
+    void SetPlan(PacingPlan plan);
 
     SdlOptions options_;
     WindowPtr window_;
@@ -87,6 +88,8 @@ private:
     int32_t picW_ = 0, picH_ = 0;
     bool deviceReset_ = false;
     bool fullscreen_ = false;
+    bool swapControl_ = false;
+    int32_t swapInterval_ = 0;  // the one set last
     int windowedW_ = kScreenWidth, windowedH_ = kScreenHeight;
     FramePacer pacer_;
 };

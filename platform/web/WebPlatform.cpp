@@ -343,10 +343,8 @@ public:
     // Counts on from the start's time of day, so it keeps rising past midnight.
     float Timer() override { return static_cast<float>(midnightOffset_ + (emscripten_get_now() - start_) / 1000.0); }
     int32_t TickCount() override { return static_cast<int32_t>(emscripten_get_now() - start_); }
-    // The page cannot stop for a sleep; the next frame waits for its end.
-    void Sleep(int32_t ms) override {
-        if (ms > 0) pacer_.Slept(emscripten_get_now(), ms);
-    }
+    // The page cannot stop for a sleep; the pacer counts it in refreshes.
+    void Sleep(int32_t ms) override { pacer_.Slept(ms); }
 
 private:
     FramePacer& pacer_;

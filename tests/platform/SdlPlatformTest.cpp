@@ -3,8 +3,10 @@
 // refuses to flip once closed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/Color.h"
 #include "platform/Failure.h"
@@ -100,9 +102,7 @@ TEST(SdlClock, CountsSecondsSinceMidnightAndTicks) {
     Clock& clock = sdl.Get().clock;
     const float t1 = clock.Timer();
     const int32_t k1 = clock.TickCount();
-    clock.Sleep(3);
-    clock.Sleep(0);
-    clock.Sleep(-5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
     const float t2 = clock.Timer();
     EXPECT_GE(t1, 0.0f);
     EXPECT_LT(t1, 86401.0f);

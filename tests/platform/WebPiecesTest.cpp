@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 namespace kelvo::web {
 namespace {
+
+constexpr double kTickMs = 1000.0 / 60.0;
 
 // KeyboardEvent.code names and the USB HID usage of the same key, as the
 // UI Events code table gives them; the desktop's table maps the usage (an
@@ -56,64 +59,117 @@ TEST(DomKeys, EveryGameCodeOfTheDesktopHasABrowserKey) {
     EXPECT_EQ(browser, desktop);
 }
 
-// The animation frames of a display at `hz` for `seconds`, with the game
-// frames they run; each callback runs `lateMs` after its frame's time, its
-// pass takes 1 ms and then the game sleeps `sleepMs`.
-std::vector<double> GameFrames(double hz, double seconds, double sleepMs = 0, double gapAt = -1, double lateMs = 0) {
+// The animation frames of a display at `hz` for `seconds`, their time
+// stamps off by up to `jitterMs` either way, and the game frames they run;
+// each of those sleeps `sleepMs` (below 0: none). From `gapAt` ms the browser
+// sends no animation frame for `gapMs` (a busy page, a hidden tab).
+struct Animation {
+    double hz;
+    double seconds;
+    int32_t sleepMs = 11;
+    double jitterMs = 0;
+    double gapAt = -1, gapMs = 0;
+};
+
+std::vector<double> GameFrames(const Animation& a) {
     FramePacer pacer;
+    std::mt19937 random(static_cast<unsigned>(a.hz * 1000));
+    std::uniform_real_distribution<double> jitter(-a.jitterMs, a.jitterMs);
     std::vector<double> frames;
-    bool gapOver = false;
-    for (int64_t k = 0; k / hz < seconds; ++k) {
-        const double tick = 1000.0 * static_cast<double>(k) / hz;
-        if (gapAt >= 0 && tick >= gapAt) {
-            if (!gapOver && tick < gapAt + 100) continue;  // 100 ms without animation frames
-            gapOver = true;
-        }
-        if (!pacer.Due(tick, tick + lateMs)) continue;
-        frames.push_back(tick);
-        if (sleepMs > 0) pacer.Slept(tick + lateMs + 1, sleepMs);
+    for (int64_t k = 0; static_cast<double>(k) / a.hz < a.seconds; ++k) {
+        const double t = 1000.0 * static_cast<double>(k) / a.hz + jitter(random);
+        if (a.gapAt >= 0 && t >= a.gapAt && t < a.gapAt + a.gapMs) continue;
+        if (!pacer.Due(t)) continue;
+        frames.push_back(t);
+        pacer.Slept(a.sleepMs);
     }
     return frames;
 }
 
+double PerSecond(const std::vector<double>& f) {
+    return static_cast<double>(f.size() - 1) * 1000 / (f.back() - f.front());
+}
+
+// Five minutes at each rate, the Chromium's own 60.0025 Hz among them:
+// sixty game frames a second. Where the rate is a whole part of a tick the
+// game frames are locked to the animation frames: after the first second,
+// every one a tick's refreshes after the last, so none is ever dropped or
+// doubled; elsewhere each second holds sixty and no gap is longer than a
+// tick and a refresh.
 TEST(FramePacer, SixtyGameFramesASecondAtEveryDisplayRate) {
-    for (const double hz : {60.0, 75.0, 120.0, 144.0, 165.0, 240.0}) {
-        const std::vector<double> f = GameFrames(hz, 10.0);
-        EXPECT_NEAR(static_cast<double>(f.size()), 600.0, 2.0) << hz << " Hz";
-        // Steady: every second holds 60 of them (give or take the one at
-        // its edge), and no gap is longer than a game frame and a refresh.
-        for (size_t k = 1; k < f.size(); ++k) {
-            EXPECT_LE(f[k] - f[k - 1], 1000.0 / 60.0 + 1000.0 / hz + 1e-9) << hz << " Hz at " << f[k];
-        }
-        for (double from = 0; from + 1000 <= 10000; from += 250) {
-            const auto in = std::count_if(f.begin(), f.end(), [&](double t) { return t >= from && t < from + 1000; });
-            EXPECT_NEAR(static_cast<double>(in), 60.0, 1.0) << hz << " Hz, the second from " << from << " ms";
+    for (const double hz : {59.94, 60.0, 60.0025, 60.01, 75.0, 100.0, 120.0, 144.0, 165.0, 240.0}) {
+        for (const double jitter : {0.0, 0.5}) {
+            const std::vector<double> f = GameFrames({hz, 300.0, 11, jitter});
+            const double fps = PerSecond(f);
+            EXPECT_GE(fps, 59.7) << hz << " Hz, jitter " << jitter;
+            EXPECT_LE(fps, 60.3) << hz << " Hz, jitter " << jitter;
+            const int32_t perTick = FramePacer::RefreshesPerTick(1000 / hz);
+            for (size_t k = 1; k < f.size(); ++k) {
+                if (f[k] < 1000) continue;
+                const double refreshes = std::round((f[k] - f[k - 1]) * hz / 1000);
+                if (perTick > 0) {
+                    ASSERT_EQ(refreshes, perTick) << hz << " Hz, jitter " << jitter << ", at " << f[k];
+                } else {
+                    ASSERT_LE(f[k] - f[k - 1], kTickMs + 1000 / hz + 2 * jitter) << hz << " Hz at " << f[k];
+                    ASSERT_GE(refreshes, 1) << hz << " Hz at " << f[k];
+                }
+            }
+            for (double from = 1000; from + 1000 <= 300000; from += 997) {
+                const auto in =
+                    std::count_if(f.begin(), f.end(), [&](double t) { return t >= from && t < from + 1000; });
+                ASSERT_NEAR(static_cast<double>(in), 60.0, 1.0) << hz << " Hz, the second from " << from << " ms";
+            }
         }
     }
 }
 
-TEST(FramePacer, ALateFrameStartsTheCadenceAgainInsteadOfCatchingUp) {
-    const std::vector<double> f = GameFrames(60.0, 2.0, 0, 500.0);
-    size_t gap = 0;
-    for (size_t k = 1; k < f.size(); ++k) {
-        if (f[k] - f[k - 1] > 90) gap = k;
+TEST(FramePacer, ThePeriodIsMeasuredAndLockedOnlyNearAWholePartOfATick) {
+    const struct {
+        double hz;
+        int32_t perTick;
+    } cases[] = {{60, 1}, {59.94, 1}, {60.0025, 1}, {119.88, 2}, {240, 4}, {59.5, 0},
+                 {75, 0}, {100, 0},   {144, 0},     {165, 0},    {50, 0}};
+    for (const auto& c : cases) {
+        RefreshPeriod period;
+        EXPECT_EQ(period.Ms(), 0) << "known before any frame";
+        for (int k = 0; k < 40; ++k) period.Add(k == 20 ? 500 : 1000 / c.hz);  // one long gap
+        EXPECT_NEAR(period.Ms(), 1000 / c.hz, 1e-9) << c.hz << " Hz";
+        EXPECT_EQ(FramePacer::RefreshesPerTick(period.Ms()), c.perTick) << c.hz << " Hz";
     }
-    ASSERT_GT(gap, 0u);
-    for (size_t k = gap + 1; k < f.size(); ++k) EXPECT_GT(f[k] - f[k - 1], 15.0) << "back to back at " << f[k];
 }
 
-TEST(FramePacer, TheGamesSleepHoldsTheNextFrameBack) {
-    // 11 ms of sleep fits in a 60 Hz frame; 20 ms takes two, as on the
-    // desktop, whatever the display's rate.
-    for (const double hz : {60.0, 120.0, 144.0}) {
-        EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 11).size()), 600.0, 2.0) << hz << " Hz";
-        EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 20).size()), 300.0, 2.0) << hz << " Hz";
-        EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 40).size()), 200.0, 2.0) << hz << " Hz";
-        // A callback the browser runs late in its frame sleeps no longer.
-        EXPECT_NEAR(static_cast<double>(GameFrames(hz, 10.0, 11, -1, 5).size()), 600.0, 2.0) << hz << " Hz";
+TEST(FramePacer, AfterAGapTheFramesKeepTheirCadenceInsteadOfCatchingUp) {
+    for (const double hz : {60.0, 75.0, 144.0}) {
+        for (const double gap : {50.0, 400.0, 5000.0}) {
+            const std::vector<double> f = GameFrames({hz, 10.0, 11, 0, 3000, gap});
+            size_t after = 0;
+            for (size_t k = 1; k < f.size(); ++k) {
+                if (f[k] - f[k - 1] > gap - 20) after = k;
+            }
+            ASSERT_GT(after, 0u) << hz << " Hz, gap " << gap;
+            for (size_t k = after + 1; k < f.size(); ++k) {
+                ASSERT_GT(f[k] - f[k - 1], kTickMs - 1000 / hz)
+                    << hz << " Hz, gap " << gap << ", back to back at " << f[k];
+            }
+            EXPECT_NEAR(PerSecond(std::vector<double>(f.begin() + static_cast<long>(after), f.end())), 60, 0.5)
+                << hz << " Hz, gap " << gap;
+        }
     }
-    // 17 ms and a pass no longer fit in a frame, on the desktop as here.
-    EXPECT_NEAR(static_cast<double>(GameFrames(60.0, 10.0, 17).size()), 300.0, 2.0);
+}
+
+// The game's sleep counts in the refreshes of the 60 Hz display, whatever
+// the browser's rate: 11 ms fits in a tick, 17 and 20 ms take two, 40 three.
+TEST(FramePacer, TheGamesSleepHoldsTheNextFrameBackAsOnTheSixtyHertzDisplay) {
+    const struct {
+        int32_t sleepMs;
+        double fps;
+    } delays[] = {{-1, 60}, {0, 60}, {11, 60}, {16, 60}, {17, 30}, {20, 30}, {40, 20}, {50, 15}};
+    for (const double hz : {60.0, 59.94, 75.0, 120.0, 144.0}) {
+        for (const auto& d : delays) {
+            EXPECT_NEAR(PerSecond(GameFrames({hz, 20.0, d.sleepMs})), d.fps, 0.005 * d.fps + 0.02)
+                << hz << " Hz, sleep " << d.sleepMs;
+        }
+    }
 }
 
 std::vector<uint8_t> Bytes(const std::string& path) {
