@@ -4,9 +4,8 @@
 // asked for), with no pacing of its own: each loop reads its events, draws,
 // uploads and presents. It prints
 // bare_fps=<frames a second> bare_p50_ms=<median interval> bare_p99_ms=<99th percentile>
-// and, when it is sent key presses (kelvo_damagewatch --keys), paints the
-// picture white from the first frame after a press until the next one, so
-// that the time from a key to the picture can be read off the screen.
+// A key press turns the picture white or back, as a game's picture answers
+// its keys.
 //
 // Usage: kelvo_baresdl [SECONDS]
 #include <SDL.h>
