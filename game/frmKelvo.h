@@ -62,7 +62,9 @@ public:
     // --- assets and high scores (game/levels/Assets.cpp, game/screens/HighScoreFile.cpp) ---
     virtual void LoadSurfaces();
     virtual void LoadHighScores();
-    virtual void SaveHighScores();
+    // Puts entry into the table as its file holds it now and writes it
+    // (game/HighScoreTable.h); the table in memory becomes that table.
+    virtual void SaveHighScores(const tHighScore& entry);
 
     // --- levels (game/levels/) ---
     virtual void InitGameVals();

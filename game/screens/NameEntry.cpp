@@ -1,6 +1,7 @@
 // The name entry for a new high score: letters and blanks typed with key
 // repeat, Backspace, and Return putting the entry into the table and its file.
 #include "game/Colours.h"
+#include "game/HighScoreTable.h"
 #include "game/NumberText.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
@@ -44,14 +45,7 @@ static_assert(dik::RETURN <= kLastNameKey);
 
 }  // namespace
 
-int32_t frmKelvo::RankSearch() const {
-    // From the bottom up to the first strictly greater score: an equal score
-    // goes above the entries it ties with.
-    for (int32_t i = 10; i >= 1; --i) {
-        if (g.lngScore < g.HighScores(i).Score) return i + 1;
-    }
-    return 1;
-}
+int32_t frmKelvo::RankSearch() const { return RankIn(g.HighScores, g.lngScore); }
 
 void frmKelvo::OpenNameEntry() {
     blnInputHighScore = true;
@@ -89,12 +83,9 @@ void frmKelvo::CheckKeysInputHighScore() {
     }
 
     if (down(dik::RETURN)) {
-        const int32_t r = RankSearch();
-        for (int32_t i = 10; i >= r + 1; --i) g.HighScores(i) = g.HighScores(i - 1);
-        tHighScore& entry = g.HighScores(r);
-        entry.Score = g.lngScore;
-        entry.Name = g.strPlayerName;
-        SaveHighScores();
+        // The save puts the entry in at its rank, in the table as the file
+        // holds it now, and makes that the table in memory.
+        SaveHighScores(tHighScore{g.strPlayerName, g.lngScore});
         blnGameOver = true;
         blnInputHighScore = false;
         g.sngGameOverTime = Timer();
