@@ -147,6 +147,10 @@ protected:
     float Rnd() const { return platform.random.Next(); }
     // Plays a wave file of the program's folder; the paths are made once.
     void PlayWave(const std::string& path) { sound.PlaySound(path, false); }
+    // Loads every wave the game plays (each weapon's shot and the three
+    // others) as sound starts, so that a missing or damaged one fails
+    // before a game begins and a game never needs the files again.
+    void LoadWaves();
     // The end of a game: the name entry when the score reaches the tenth
     // high score, else the game-over screen.
     void EndTheGame();

@@ -12,35 +12,16 @@
 #include <vector>
 
 #include "engine/GeMap.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// Every run writes and reads two small files; in memory (/dev/shm) that is
-// several times faster than on disk.
-std::string ScratchPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string folder = dir && *dir ? dir : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return folder + "/kelvo-fuzz-" + std::to_string(getpid()) + "-" + name;
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_loadmap: %s\n", what);
-        std::abort();
-    }
-}
+using kelvo::fuzz::Check;
 
 // Decoded here on its own, so the check does not share a mistake with GeMap.
 int32_t Le32(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
                                 (uint32_t{p[3]} << 24));
-}
-
-void WriteAll(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    Check(f != nullptr, "cannot write the input file");
-    Check(size == 0 || std::fwrite(data, 1, size, f) == size, "cannot write the input file");
-    Check(std::fclose(f) == 0, "cannot write the input file");
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -57,18 +38,10 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string input = ScratchPath("in.map");
-    static const std::string saved = ScratchPath("saved.map");
-    static const bool cleanup = [] {
-        std::atexit([] {
-            std::remove(input.c_str());
-            std::remove(saved.c_str());
-        });
-        return true;
-    }();
-    (void)cleanup;
-
-    WriteAll(input, data, size);
+    static const kelvo::fuzz::Scratch inputFile("in.map"), savedFile("saved.map");
+    const std::string& input = inputFile.Path();
+    const std::string& saved = savedFile.Path();
+    kelvo::fuzz::WriteInput(input, data, size);
     kelvo::GeMap map;
     Check(map.CreateMap(1, 1), "CreateMap(1, 1)");
     map.SetTile(1, 1, 12345);

@@ -1,8 +1,9 @@
-// Wave files read for the browser's Web Audio: RIFF WAVE with PCM samples of
-// 8 or 16 bits, one or two channels, at any rate, turned into the float
-// samples an AudioBuffer holds. Reading them here rather than through the
-// browser's decoder makes a damaged file a failure at once, naming it, as on
-// the desktop.
+// Wave files as every sound device checks them when sound starts: RIFF WAVE
+// with PCM samples of 8 or 16 bits, one or two channels, at any rate, turned
+// into float samples (which the browser's AudioBuffer holds). Reading them
+// here rather than through a mixer's or a browser's decoder makes a damaged
+// file a failure at once that says in our words what is wrong, the same on
+// every back end.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "platform/LittleEndian.h"
 
-namespace kelvo::web {
+namespace kelvo {
 
 struct WaveSamples {
     int32_t channels = 0, rate = 0;
@@ -60,6 +61,10 @@ inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::stri
     }
     const size_t frameBytes = channels * bits / 8;
     const size_t frames = dataBytes / frameBytes;
+    if (frames == 0) {
+        *why = "it holds no samples";
+        return false;
+    }
     out->channels = static_cast<int32_t>(channels);
     out->rate = static_cast<int32_t>(rate);
     for (uint32_t c = 0; c < channels; ++c) out->samples[c].resize(frames);
@@ -73,4 +78,4 @@ inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::stri
     return true;
 }
 
-}  // namespace kelvo::web
+}  // namespace kelvo
