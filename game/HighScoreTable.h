@@ -12,6 +12,11 @@ namespace kelvo {
 
 using HighScoreTable = Table1<tHighScore, 10>;
 
+// The high-score screen draws a row's name from column kNameLeft in
+// Verdana 20 bold, inside the row's frame, whose right line is the column
+// kNameRight: a name typed is never wider, one read from the file is cut there.
+constexpr int32_t kNameLeft = 300, kNameRight = 589;
+
 // The table in text; rest is what follows the tenth line, which the table
 // never reads but a save keeps as it was. Throws GameFailure naming path and
 // the row when the text holds no table.

@@ -116,6 +116,9 @@ public:
     virtual void DrawGameOver();
     // The rank a new entry of lngScore takes in the table, 1 to 11.
     int32_t RankSearch() const;
+    // Whether a name can be typed: it fits its row on the high-score screen
+    // and its line on the name entry.
+    bool NameFits(const std::string& name) const;
 
     // --- state ---
     Platform& platform;

@@ -5,6 +5,7 @@
 #include "game/NumberText.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -47,6 +48,14 @@ static_assert(dik::RETURN <= kLastNameKey);
 
 int32_t frmKelvo::RankSearch() const { return RankIn(g.HighScores, g.lngScore); }
 
+bool frmKelvo::NameFits(const std::string& name) const {
+    // Inside its row on the high-score screen, and with the cursor after it
+    // on this screen, one Courier New 24 character (19 pixels) a letter.
+    const int32_t onTable = oEngine->oBackBuffer->TextWidth(name, FontDesc{"Verdana", 20, true, false});
+    const int64_t cursorEnd = 290 + int64_t{19} * (static_cast<int64_t>(name.size()) + 1);
+    return kNameLeft + onTable < kNameRight && cursorEnd <= kScreenWidth;
+}
+
 void frmKelvo::OpenNameEntry() {
     blnInputHighScore = true;
     g.sngNameKeyTime = Timer();
@@ -78,7 +87,7 @@ void frmKelvo::CheckKeysInputHighScore() {
             if (!g.strPlayerName.empty()) g.strPlayerName.pop_back();
         } else if (kKeyChar[code] != 0) {
             g.lngLastNameKey = code;
-            g.strPlayerName += kKeyChar[code];
+            if (NameFits(g.strPlayerName + kKeyChar[code])) g.strPlayerName += kKeyChar[code];
         }
     }
 
