@@ -64,11 +64,14 @@ serve-web: web
 	@echo "Serving the game on http://127.0.0.1:8080/"
 	python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web
 
+# Every reader of outside data under libFuzzer, each for FUZZ_SECONDS (make
+# fuzz FUZZ_SECONDS=300), all at once; FUZZ_READERS names some of them.
+FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-deps.sh clang libclang-rt-14-dev
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
-	./build-fuzz/tests/fuzz/fuzz_loadmap -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/fuzz-corpus
+	tests/fuzz/run.sh $(CURDIR)/build-fuzz/fuzz $(FUZZ_SECONDS) $(FUZZ_READERS)
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz build-deb build-web build-web-obj

@@ -1,6 +1,8 @@
 // Reads the command line, picks the SDL back end, runs the game and turns
 // its end into an exit status.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -33,6 +35,14 @@ int RunGame(kelvo::Platform& platform) {
     return ReportEnd(kelvo::RunToEnd(game));
 }
 
+// What was written to standard output must have reached it: a full disk or
+// a closed pipe behind it is a failure, not an end as asked.
+int Written(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "kelvo: cannot write standard output: %s\n", std::strerror(errno));
+    return status == kelvo::kExitEnded ? kelvo::kExitFailed : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +57,11 @@ int main(int argc, char** argv) {
     }
     if (cl.mode == CommandLine::Mode::Help) {
         std::fputs(kelvo::HelpText().c_str(), stdout);
-        return kelvo::kExitEnded;
+        return Written(kelvo::kExitEnded);
     }
     if (cl.mode == CommandLine::Mode::Version) {
         std::fputs(kelvo::VersionText().c_str(), stdout);
-        return kelvo::kExitEnded;
+        return Written(kelvo::kExitEnded);
     }
     // Installed, the player's score table is made at the first start.
     kelvo::GameFiles files;
@@ -66,7 +76,7 @@ int main(int argc, char** argv) {
     auto report = [&](int status) {
         std::fputs(out.c_str(), stdout);
         std::fputs(err.c_str(), stderr);
-        return status;
+        return Written(status);
     };
     if (cl.mode == CommandLine::Mode::Timedemo) {
         // Headless: neither a window nor a sound device is needed.

@@ -50,10 +50,10 @@ bool Ge2DEngine::Init(int32_t ResX, int32_t ResY, int32_t BPP, bool Fullscreen) 
     }
 }
 
-void Ge2DEngine::PlotText(const std::string& sText, int32_t lx, int32_t ly, int32_t lColor) {
+void Ge2DEngine::PlotText(const std::string& sText, int32_t lx, int32_t ly, int32_t lColor, int32_t lRight) {
     if (!oBackBuffer) throw GameFailure("PlotText without a display");
     oBackBuffer->SetForeColor(static_cast<uint32_t>(lColor));
-    oBackBuffer->DrawText(lx, ly, sText);
+    oBackBuffer->DrawText(lx, ly, sText, lRight);
 }
 
 void Ge2DEngine::Clear(int32_t lColor) {

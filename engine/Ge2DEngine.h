@@ -3,6 +3,7 @@
 // draws sprites and tile maps.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ public:
     // Takes the display; false on any failure. Fullscreen is accepted but
     // the display is always taken whole.
     bool Init(int32_t ResX, int32_t ResY, int32_t BPP, bool Fullscreen);
-    void PlotText(const std::string& sText, int32_t lx, int32_t ly, int32_t lColor);
+    // With lRight, nothing of the text is drawn at or right of that column.
+    void PlotText(const std::string& sText, int32_t lx, int32_t ly, int32_t lColor, int32_t lRight = INT32_MAX);
     void Clear(int32_t lColor);
     void Flip();
     void Done();

@@ -30,6 +30,7 @@ void frmKelvo::Answered(Answer answer) {
     if (answer == Answer::Cancel) throw EndProgram(kExitEnded);
     blnGameStarted = answer == Answer::No;
     sound.InitSound();
+    LoadWaves();
     oEngine = std::make_unique<Ge2DEngine>(platform);
     oInput = std::make_unique<GeInput>(platform);
 }

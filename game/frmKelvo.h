@@ -62,7 +62,9 @@ public:
     // --- assets and high scores (game/levels/Assets.cpp, game/screens/HighScoreFile.cpp) ---
     virtual void LoadSurfaces();
     virtual void LoadHighScores();
-    virtual void SaveHighScores();
+    // Puts entry into the table as its file holds it now and writes it
+    // (game/HighScoreTable.h); the table in memory becomes that table.
+    virtual void SaveHighScores(const tHighScore& entry);
 
     // --- levels (game/levels/) ---
     virtual void InitGameVals();
@@ -114,6 +116,9 @@ public:
     virtual void DrawGameOver();
     // The rank a new entry of lngScore takes in the table, 1 to 11.
     int32_t RankSearch() const;
+    // Whether a name can be typed: it fits its row on the high-score screen
+    // and its line on the name entry.
+    bool NameFits(const std::string& name) const;
 
     // --- state ---
     Platform& platform;
@@ -145,6 +150,10 @@ protected:
     float Rnd() const { return platform.random.Next(); }
     // Plays a wave file of the program's folder; the paths are made once.
     void PlayWave(const std::string& path) { sound.PlaySound(path, false); }
+    // Loads every wave the game plays (each weapon's shot and the three
+    // others) as sound starts, so that a missing or damaged one fails
+    // before a game begins and a game never needs the files again.
+    void LoadWaves();
     // The end of a game: the name entry when the score reaches the tenth
     // high score, else the game-over screen.
     void EndTheGame();

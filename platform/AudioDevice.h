@@ -1,5 +1,7 @@
 // The sound device: 22050 Hz, 16-bit, stereo. Every Play starts the wave file
-// from its beginning, over whatever plays already.
+// from its beginning, over whatever plays already. The game loads each of its
+// waves when sound starts, so that a missing or damaged one fails before a
+// game begins; a loaded wave plays from memory, whatever becomes of its file.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 
 namespace kelvo {
 
-// Every play reads its wave file whole and converts it in memory. 64 MiB is
+// A wave file is read whole and converted in memory. 64 MiB is
 // over five minutes of 48 kHz 16-bit stereo, far longer than a sound effect.
 constexpr int64_t kMaxWaveBytes = int64_t{64} << 20;
 
@@ -15,6 +17,9 @@ constexpr int64_t kMaxWaveBytes = int64_t{64} << 20;
 // GameFailure naming the file when it is missing, unreadable, no regular
 // file, too long or empty.
 void ReadWaveFile(const std::string& path, std::string& room);
+// The same, and checked as a wave (WaveFile.h): a damaged one is a failure
+// naming the file and what is wrong with it.
+void ReadCheckedWave(const std::string& path, std::string& room);
 
 class AudioDevice {
 public:
@@ -22,7 +27,10 @@ public:
     virtual bool Open() = 0;
     // Why the last Open failed, when the device can tell.
     virtual std::string OpenError() const { return {}; }
-    // Throws GameFailure naming the file when it is missing or unreadable.
+    // Reads and checks the wave and keeps it for Play. Throws GameFailure
+    // naming the file when it is missing, unreadable or damaged.
+    virtual void Load(const std::string& path) = 0;
+    // Plays a loaded wave from memory; one never loaded is loaded first.
     virtual void Play(const std::string& path, bool looping) = 0;
     virtual void Close() = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/FontFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Failure.h"
 #include "platform/InputFile.h"
@@ -59,17 +60,19 @@ struct FontFile::Info {
 FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_unique<Info>()) {
     InputFile in;
     if (!in.Open(path, kMaxFontBytes)) throw GameFailure("cannot open font " + path + ": " + in.Why());
-    if (in.Size() < 12) throw GameFailure("not a font of a possible size: " + path);
+    const auto unusable = [&](const std::string& why) {
+        return GameFailure("the font " + path + " is not a usable TrueType font: " + why);
+    };
+    if (in.Size() < 12) throw unusable("it is too short");
     data_.resize(static_cast<size_t>(in.Size()));
     if (!in.Read(data_.data(), data_.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
-    const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset) || !Table("head") || !Table("hhea")) {
-        throw GameFailure("not a TrueType font: " + path);
+    if (const std::string why = CheckTrueType(data_, &tables_); !why.empty()) throw unusable(why);
+    if (!stbtt_InitFont(&info_->font, data_.data(), static_cast<int>(tables_.fontStart))) {
+        throw unusable("its tables are not what a TrueType font holds");
     }
-    const uint8_t* head = data_.data() + Table("head");
+    const uint8_t* head = data_.data() + tables_.head;
     const uint32_t flags = U16(head + 16);
     upem_ = U16(head + 18);
-    if (upem_ <= 0) throw GameFailure("damaged font header: " + path);
 
     // The requested size in 1/64 pixel at 96 dpi, and the pixels per em.
     const int64_t requested = (int64_t{pointSize} * 64 * 96 + 36) / 72;
@@ -80,10 +83,10 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     const int64_t metricsScale = DivFix(requested, upem_);
     scale_ = (flags & 8) ? DivFix(int64_t{ppem_} << 6, upem_) : metricsScale;
 
-    const uint8_t* hhea = data_.data() + Table("hhea");
+    const uint8_t* hhea = data_.data() + tables_.hhea;
     const int64_t ascender = S16(hhea + 4), descender = S16(hhea + 6);
     int64_t underlinePosition = 0, underlineThickness = 0;
-    if (const uint32_t post = Table("post")) {
+    if (const uint32_t post = tables_.post) {
         const int16_t position = S16(data_.data() + post + 8), thickness = S16(data_.data() + post + 10);
         underlinePosition = position - thickness / 2;
         underlineThickness = thickness;
@@ -100,33 +103,17 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     // Without a 'kern' feature for the script, HarfBuzz kerns from the old
     // kern table.
     ReadKerningLookups();
-    if (kernLookups_.empty()) kernTable_ = static_cast<uint32_t>(info_->font.kern);
+    if (kernLookups_.empty() && tables_.kern) kernTable_ = static_cast<uint32_t>(info_->font.kern);
 }
 
 FontFile::~FontFile() = default;
 
-uint32_t FontFile::Table(const char* tag) const {
-    const uint8_t* base = data_.data() + info_->font.fontstart;
-    const int count = U16(base + 4);
-    for (int k = 0; k < count; ++k) {
-        const uint8_t* record = base + 12 + 16 * k;
-        if (record + 16 > data_.data() + data_.size()) return 0;
-        if (Tag(record, tag)) {
-            const uint32_t at = U32(record + 8), length = U32(record + 12);
-            if (uint64_t{at} + length > data_.size()) return 0;
-            return at;
-        }
-    }
-    return 0;
-}
-
-int FontFile::GlyphIndex(uint32_t codePoint) const {
-    return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codePoint));
-}
+int FontFile::GlyphIndex(uint32_t codePoint) const { return MapCodePoint(data_, tables_, codePoint); }
 
 int32_t FontFile::Pixel26(int64_t units) const { return static_cast<int32_t>(MulFix(units, scale_)); }
 
 GlyphBox FontFile::Box(int glyph) const {
+    glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
     const bool outline = stbtt_GetGlyphBox(&info_->font, glyph, &x0, &y0, &x1, &y1) != 0;
@@ -145,14 +132,31 @@ GlyphBox FontFile::Box(int glyph) const {
 
 void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     *out = GlyphImage{};
+    glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
     if (!stbtt_GetGlyphBox(&info_->font, glyph, &bx0, &by0, &bx1, &by1)) return;
     const float scale = static_cast<float>(static_cast<double>(scale_) / 65536.0 / 64.0);
     const float shift = -static_cast<float>(PixRound(Pixel26(int64_t{bx0} - lsb))) / 64.0f;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBoxSubpixel(&info_->font, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
-    if (x1 <= x0 || y1 <= y0) return;
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(&info_->font, glyph, &vertices);
+    const auto freeShape = [this](stbtt_vertex* v) { stbtt_FreeShape(&info_->font, v); };
+    const std::unique_ptr<stbtt_vertex, decltype(freeShape)> shape(vertices, freeShape);
+    if (count <= 0) return;
+    // The box the glyph's header gives, widened to every point of its
+    // outline, so that the outline is never drawn outside the coverage.
+    for (int k = 0; k < count; ++k) {
+        const stbtt_vertex& v = vertices[k];
+        bx0 = std::min({bx0, int{v.x}, int{v.cx}});
+        bx1 = std::max({bx1, int{v.x}, int{v.cx}});
+        by0 = std::min({by0, int{v.y}, int{v.cy}});
+        by1 = std::max({by1, int{v.y}, int{v.cy}});
+    }
+    const int x0 = static_cast<int>(std::floor(bx0 * scale + shift)), y0 = static_cast<int>(std::floor(-by1 * scale));
+    const int x1 = static_cast<int>(std::ceil(bx1 * scale + shift)), y1 = static_cast<int>(std::ceil(-by0 * scale));
+    // A glyph many times the size of its font is no letter: drawn as nothing.
+    const int most = 8 * ppem_ + 16;
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > most || y1 - y0 > most) return;
     const int w = x1 - x0, h = y1 - y0;
     const int extra = embolden ? Overhang() : 0;
     out->dx = x0;
@@ -160,7 +164,8 @@ void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     out->w = w + extra;
     out->h = h;
     out->alpha.assign(static_cast<size_t>(out->w) * static_cast<size_t>(h), 0);
-    stbtt_MakeGlyphBitmapSubpixel(&info_->font, out->alpha.data(), w, h, out->w, scale, scale, shift, 0, glyph);
+    stbtt__bitmap bitmap{w, h, out->w, out->alpha.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, shift, 0, x0, y0, 1, nullptr);
     // A synthetic bold strikes the glyph again a pixel further right, once
     // for each pixel of overhang.
     for (int y = 0; y < h && extra > 0; ++y) {
@@ -332,6 +337,8 @@ int32_t FontFile::PairValue(uint32_t sub, int left, int right, bool* found) cons
 }
 
 int32_t FontFile::Kerning26(int left, int right) const {
+    left = Valid(left);
+    right = Valid(right);
     int64_t units = 0;
     if (kernTable_) {
         units = stbtt__GetGlyphKernInfoAdvance(&info_->font, left, right);

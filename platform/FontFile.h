@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontTables.h"
+
 namespace kelvo::text {
 
 struct GlyphBox {
@@ -28,7 +30,9 @@ struct GlyphImage {
 class FontFile {
 public:
     // Throws GameFailure naming the file when it cannot be read or is not a
-    // TrueType font.
+    // usable TrueType font: every table the drawing reads is checked first
+    // (FontTables.h), so a damaged or hostile file is refused, never read
+    // past its end.
     FontFile(const std::string& path, int pointSize);
     ~FontFile();
     FontFile(const FontFile&) = delete;
@@ -57,12 +61,14 @@ public:
     int32_t UnderlineRows() const { return underlineRows_; }
 
 private:
-    uint32_t Table(const char* tag) const;
+    // A glyph the font has; 0 for any other.
+    int Valid(int glyph) const { return glyph > 0 && glyph < tables_.numGlyphs ? glyph : 0; }
     void ReadKerningLookups();
     int32_t PairValue(uint32_t subtable, int left, int right, bool* found) const;
     int32_t Pixel26(int64_t units) const;
 
     std::vector<uint8_t> data_;
+    TrueTypeTables tables_;
     struct Info;
     std::unique_ptr<Info> info_;
     int32_t upem_ = 0;

@@ -91,25 +91,28 @@ std::string ReadDefaultTable(const std::string& path) {
 // that the table appears whole or not at all and a table that another start
 // made meanwhile stays as it is.
 void CreateWhole(const std::string& path, const std::string& contents) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    // Named and locked as a save's temporary file is, so that a save going
+    // on at the same moment does not take it for one left by a killed run.
+    std::string temp;
+    const int fd = MakeLockedTemporary(path, temp);
     if (fd < 0) throw GameFailure("cannot create the high-score file " + path + ": " + Why());
-    // Locked as a save's temporary file is, so that a save going on at the
-    // same moment does not take it for one left by a killed run.
-    flock(fd, LOCK_EX);
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     int error = WriteAll(fd, contents.data(), contents.size());
     if (error == 0 && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
+    // The lock is held until the temporary file is the table or gone.
     if (error == 0 && link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
         // A file system without hard links: the table was missing a moment ago.
         const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
         error = errno;
-        if (noLinks && std::rename(temp.c_str(), path.c_str()) == 0) return;
+        if (noLinks && std::rename(temp.c_str(), path.c_str()) == 0) {
+            close(fd);
+            return;
+        }
     }
     std::remove(temp.c_str());
+    close(fd);
     if (error != 0) {
         errno = error;
         throw GameFailure("cannot create the high-score file " + path + ": " + Why());

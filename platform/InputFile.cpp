@@ -1,6 +1,7 @@
 #include "platform/InputFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,10 @@ bool InputFile::ReadRest(std::string& out) {
         }
         out.append(buffer, static_cast<size_t>(got));
     }
+}
+
+void InputFile::LockShared() {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {}
 }
 
 bool ReadInputFile(const std::string& path, int64_t maxBytes, std::string& out, std::string& why) {

@@ -28,6 +28,10 @@ public:
     bool Read(void* out, size_t n);
     // Appends the rest of the file to out, never more than the limit.
     bool ReadRest(std::string& out);
+    // Waits for a shared lock of the file, so that no replacement that
+    // writes it in place is half done while it is read (FileReplacement.h).
+    // A file system without locks is read unlocked.
+    void LockShared();
     // Why the last step failed, as the end of a sentence that names the file:
     // "No such file or directory", "it is a folder, not a file", ...
     const std::string& Why() const { return why_; }

@@ -5,6 +5,7 @@
 // outside it.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,10 +83,13 @@ public:
     void DrawCircle(int32_t x, int32_t y, int32_t r);
     // A line in the fore colour, end point excluded.
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    // Text with its top-left at (x, y) in the selected font and fore colour;
-    // with transparency off its box is painted black first. Throws
-    // GameFailure on a surface made without a text renderer.
-    void DrawText(int32_t x, int32_t y, const std::string& text);
+    // Text with its top-left at (x, y) in the selected font and fore colour,
+    // nothing of it at or right of the column clipRight; with transparency
+    // off its box is painted black first. Throws GameFailure on a surface
+    // made without a text renderer.
+    void DrawText(int32_t x, int32_t y, const std::string& text, int32_t clipRight = INT32_MAX);
+    // How wide text is in that font; 0 on a surface without a text renderer.
+    int32_t TextWidth(const std::string& text, const FontDesc& font);
 
 private:
     void HLine(int32_t x1, int32_t x2, int32_t y, uint16_t p);  // x2 exclusive

@@ -98,12 +98,15 @@ bool IsByteOrderMark(uint32_t cp) { return cp == 0xFEFF || cp == 0xFFFE; }
 // Characters that only steer other text (soft hyphens, joiners, direction
 // marks, variation selectors): a shaper takes them out of the line, so they
 // are drawn as nothing and take no room.
+// Control characters (a tab in a name read from the score table, say) are
+// drawn as nothing too, rather than as the font's missing-glyph box.
 bool IsDefaultIgnorable(uint32_t cp) {
-    return cp == 0x00AD || cp == 0x034F || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 ||
-           cp == 0x17B5 || (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x200B && cp <= 0x200F) ||
-           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) || cp == 0x3164 ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 || (cp >= 0xFFF0 && cp <= 0xFFF8) ||
-           (cp >= 0x1BCA0 && cp <= 0x1BCA3) || (cp >= 0x1D173 && cp <= 0x1D17A) || (cp >= 0xE0000 && cp <= 0xE0FFF);
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x00AD || cp == 0x034F || cp == 0x061C || cp == 0x115F ||
+           cp == 0x1160 || cp == 0x17B4 || cp == 0x17B5 || (cp >= 0x180B && cp <= 0x180F) ||
+           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) ||
+           cp == 0x3164 || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 ||
+           (cp >= 0xFFF0 && cp <= 0xFFF8) || (cp >= 0x1BCA0 && cp <= 0x1BCA3) || (cp >= 0x1D173 && cp <= 0x1D17A) ||
+           (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
 
 class Renderer {
@@ -277,14 +280,14 @@ TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font,
-                        uint32_t rgb, bool transparent) {
+                        uint32_t rgb, bool transparent, int32_t clipRight) {
     Renderer& renderer = impl_->renderer;
     OpenFont& f = renderer.Font(font);
     const Extent e = Span(renderer, f, text);
     if (e.right <= e.left || f.height <= 0) return;
     // Everything, glyphs and underline, stays inside the measured box.
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{x} + (e.right - e.left), target.Width());
+    const int64_t x1 = std::min<int64_t>({int64_t{x} + (e.right - e.left), target.Width(), clipRight});
     const int64_t y1 = std::min<int64_t>(int64_t{y} + f.height, target.Height());
     if (x0 >= x1 || y0 >= y1) return;
     if (!transparent) {
@@ -347,10 +350,17 @@ CacheStatistics TextRenderer::Stats() const { return impl_->renderer.Stats(); }
 
 namespace kelvo {
 
-void Surface::DrawText(int32_t x, int32_t y, const std::string& text) {
+void Surface::DrawText(int32_t x, int32_t y, const std::string& text, int32_t clipRight) {
     if (text.empty()) return;
     if (!text_) throw GameFailure("text drawn on a surface that has no text renderer");
-    text_->Draw(*this, x, y, text, font_, fore_, fontTransparent_);
+    text_->Draw(*this, x, y, text, font_, fore_, fontTransparent_, clipRight);
+}
+
+int32_t Surface::TextWidth(const std::string& text, const FontDesc& font) {
+    if (text.empty() || !text_) return 0;
+    int32_t w = 0, h = 0;
+    text_->Measure(text, font, &w, &h);
+    return w;
 }
 
 }  // namespace kelvo

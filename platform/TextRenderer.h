@@ -6,6 +6,7 @@
 // glyphs have been seen.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,9 +46,10 @@ public:
 
     // Draws text with its top-left at (x, y) in colour rgb (red in the low
     // byte); with transparent false the text's box is painted black first.
-    // Throws GameFailure when no font can be found for the face.
+    // Nothing is drawn at or right of the column clipRight. Throws
+    // GameFailure when no font can be found for the face.
     void Draw(Surface& target, int32_t x, int32_t y, const std::string& text, const FontDesc& font, uint32_t rgb,
-              bool transparent);
+              bool transparent, int32_t clipRight = INT32_MAX);
     // The size the text would take, for tests and layout.
     void Measure(const std::string& text, const FontDesc& font, int32_t* w, int32_t* h);
     // The font file a face name resolves to.

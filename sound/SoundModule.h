@@ -16,6 +16,10 @@ public:
     // Opens the sound device; without one, shows the message and ends the
     // program with a line that says so.
     void InitSound();
+    // Reads and checks a wave and keeps it, so that PlaySound of it plays
+    // from memory. Throws GameFailure naming the file when it is missing or
+    // damaged.
+    void LoadWave(const std::string& file) { platform_.audio.Load(file); }
     // Throws GameFailure naming the file when it cannot be played.
     void PlaySound(const std::string& file, bool looping);
 

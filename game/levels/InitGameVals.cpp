@@ -45,6 +45,15 @@ void FillWeapons(Table1<tWeapon, 10>& weapons) {
 
 }  // namespace
 
+void frmKelvo::LoadWaves() {
+    Table1<tWeapon, 10> weapons;
+    FillWeapons(weapons);
+    for (int16_t w = 1; w <= Table1<tWeapon, 10>::UBound(); ++w) {
+        if (!weapons(w).strSound.empty()) sound.LoadWave(pathShotFolder_ + weapons(w).strSound + ".wav");
+    }
+    for (const std::string* path : {&pathEShot_, &pathSmallExplosion_, &pathBigExplosion_}) sound.LoadWave(*path);
+}
+
 void frmKelvo::InitGameVals() {
     // Nothing of the last game goes on into this one: its score would add up
     // in the table, a level cleared just before its end would skip level 1,

@@ -1,7 +1,10 @@
 // The high-score table's file: ten lines of score, comma and quoted name,
-// each ended by carriage return and line feed.
+// each ended by carriage return and line feed. A save merges: under the
+// file's lock it reads the table as the file holds it now (another game may
+// have saved since this one loaded), puts the new row in and writes that.
 #include <limits>
 
+#include "game/HighScoreTable.h"
 #include "game/frmKelvo.h"
 #include "platform/FileReplacement.h"
 #include "platform/GameFiles.h"
@@ -39,6 +42,7 @@ public:
         }
         return h;
     }
+    size_t Position() const { return pos_; }
 
 private:
     [[noreturn]] void Fail(const std::string& why) const {
@@ -77,32 +81,68 @@ private:
 
 }  // namespace
 
-void frmKelvo::LoadHighScores() {
-    std::string contents, why;
-    if (!ReadInputFile(pathHighScores_, kMaxHighScoreFileBytes, contents, why)) {
-        throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + why);
-    }
-    RowReader reader(contents, pathHighScores_);
-    Table1<tHighScore, 10> table;
+HighScoreTable ParseHighScores(const std::string& text, const std::string& path, std::string* rest) {
+    RowReader reader(text, path);
+    HighScoreTable table;
     for (int i = 1; i <= 10; ++i) table(i) = reader.Read(i);
-    // Only a whole table replaces the one in memory.
-    g.HighScores = table;
+    if (rest) *rest = text.substr(reader.Position());
+    return table;
 }
 
-void frmKelvo::SaveHighScores() {
+std::string HighScoreText(const HighScoreTable& table) {
     std::string out;
     for (int i = 1; i <= 10; ++i) {
-        out += std::to_string(g.HighScores(i).Score);
+        out += std::to_string(table(i).Score);
         out += ",\"";
-        out += g.HighScores(i).Name;
+        out += table(i).Name;
         out += "\"\r\n";
     }
-    // A failed write leaves the previous table whole.
-    FileReplacement file(pathHighScores_);
-    if (!file.Write(out.data(), out.size()) || !file.Commit()) {
-        const std::string also = file.Target() != pathHighScores_ ? " (" + file.Target() + ")" : "";
-        throw GameFailure("cannot write the high-score file " + pathHighScores_ + also + ": " + file.Why());
+    return out;
+}
+
+int32_t RankIn(const HighScoreTable& table, int32_t score) {
+    // From the bottom up to the first strictly greater score: an equal score
+    // goes above the entries it ties with.
+    for (int32_t i = 10; i >= 1; --i) {
+        if (score < table(i).Score) return i + 1;
     }
+    return 1;
+}
+
+bool InsertHighScore(HighScoreTable& table, const tHighScore& entry) {
+    const int32_t r = RankIn(table, entry.Score);
+    if (r > 10) return false;
+    for (int32_t i = 10; i >= r + 1; --i) table(i) = table(i - 1);
+    table(r) = entry;
+    return true;
+}
+
+void frmKelvo::LoadHighScores() {
+    InputFile in;
+    std::string contents;
+    if (!in.Open(pathHighScores_, kMaxHighScoreFileBytes) || (in.LockShared(), !in.ReadRest(contents))) {
+        throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + in.Why());
+    }
+    // Only a whole table replaces the one in memory.
+    g.HighScores = ParseHighScores(contents, pathHighScores_, nullptr);
+}
+
+void frmKelvo::SaveHighScores(const tHighScore& entry) {
+    FileReplacement file(pathHighScores_);
+    const auto fail = [&](const std::string& why) {
+        const std::string also = file.Target() != pathHighScores_ ? " (" + file.Target() + ")" : "";
+        throw GameFailure("cannot write the high-score file " + pathHighScores_ + also + ": " + why);
+    };
+    std::string current, rest;
+    if (!file.ReadCurrent(current, kMaxHighScoreFileBytes)) fail(file.Why());
+    // A table that went missing since the game loaded it is made again from
+    // the one in memory; a damaged one is named and never replaced.
+    HighScoreTable table = file.Existed() ? ParseHighScores(current, pathHighScores_, &rest) : g.HighScores;
+    if (InsertHighScore(table, entry)) {
+        const std::string out = HighScoreText(table) + rest;
+        if (!file.Write(out.data(), out.size()) || !file.Commit()) fail(file.Why());
+    }
+    g.HighScores = table;
 }
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 // The high-score screen, and the button, the click gate and the click
 // explosion it shares with the start screen.
 #include "game/Colours.h"
+#include "game/HighScoreTable.h"
 #include "game/NumberText.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
@@ -34,7 +35,7 @@ void frmKelvo::DrawHighScore() {
         textWork_.clear();
         numtext::AppendInt(textWork_, row.Score);
         oEngine->PlotText(textWork_, 100, y, colours::kWhite);
-        oEngine->PlotText(row.Name, 300, y, colours::kWhite);
+        oEngine->PlotText(row.Name, kNameLeft, y, colours::kWhite, kNameRight);
         // Outlined in the white the texts left; the ten frames touch.
         back.SetFillStyle(1);
         back.DrawBox(50, 40 * i - 25, 590, 40 * i + 15);

@@ -1,9 +1,11 @@
 // The name entry for a new high score: letters and blanks typed with key
 // repeat, Backspace, and Return putting the entry into the table and its file.
 #include "game/Colours.h"
+#include "game/HighScoreTable.h"
 #include "game/NumberText.h"
 #include "game/frmKelvo.h"
 #include "platform/Numeric.h"
+#include "platform/ScreenSize.h"
 
 namespace kelvo {
 
@@ -44,13 +46,14 @@ static_assert(dik::RETURN <= kLastNameKey);
 
 }  // namespace
 
-int32_t frmKelvo::RankSearch() const {
-    // From the bottom up to the first strictly greater score: an equal score
-    // goes above the entries it ties with.
-    for (int32_t i = 10; i >= 1; --i) {
-        if (g.lngScore < g.HighScores(i).Score) return i + 1;
-    }
-    return 1;
+int32_t frmKelvo::RankSearch() const { return RankIn(g.HighScores, g.lngScore); }
+
+bool frmKelvo::NameFits(const std::string& name) const {
+    // Inside its row on the high-score screen, and with the cursor after it
+    // on this screen, one Courier New 24 character (19 pixels) a letter.
+    const int32_t onTable = oEngine->oBackBuffer->TextWidth(name, FontDesc{"Verdana", 20, true, false});
+    const int64_t cursorEnd = 290 + int64_t{19} * (static_cast<int64_t>(name.size()) + 1);
+    return kNameLeft + onTable < kNameRight && cursorEnd <= kScreenWidth;
 }
 
 void frmKelvo::OpenNameEntry() {
@@ -84,17 +87,14 @@ void frmKelvo::CheckKeysInputHighScore() {
             if (!g.strPlayerName.empty()) g.strPlayerName.pop_back();
         } else if (kKeyChar[code] != 0) {
             g.lngLastNameKey = code;
-            g.strPlayerName += kKeyChar[code];
+            if (NameFits(g.strPlayerName + kKeyChar[code])) g.strPlayerName += kKeyChar[code];
         }
     }
 
     if (down(dik::RETURN)) {
-        const int32_t r = RankSearch();
-        for (int32_t i = 10; i >= r + 1; --i) g.HighScores(i) = g.HighScores(i - 1);
-        tHighScore& entry = g.HighScores(r);
-        entry.Score = g.lngScore;
-        entry.Name = g.strPlayerName;
-        SaveHighScores();
+        // The save puts the entry in at its rank, in the table as the file
+        // holds it now, and makes that the table in memory.
+        SaveHighScores(tHighScore{g.strPlayerName, g.lngScore});
         blnGameOver = true;
         blnInputHighScore = false;
         g.sngGameOverTime = Timer();

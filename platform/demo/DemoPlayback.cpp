@@ -146,6 +146,12 @@ public:
     }
     // The sound is for the viewer only: a device or a file missing here
     // changes nothing in the game.
+    void Load(const std::string& path) override {
+        if (!open_ || !p_.options_.sound) return;
+        try {
+            p_.base_.audio.Load(path);
+        } catch (const GameFailure&) {}
+    }
     void Play(const std::string& path, bool looping) override {
         p_.Begin(Channel::Play);
         if (!open_ || !p_.options_.sound) return;

@@ -136,6 +136,9 @@ public:
     bool Open() override {
         return r_.Answered(Channel::AudioOpen, [&] { return r_.base_.audio.Open(); });
     }
+    // Loading gives the game nothing to read back: a wave that cannot be
+    // loaded ends the recording as it ends the game.
+    void Load(const std::string& path) override { r_.base_.audio.Load(path); }
     void Play(const std::string& path, bool looping) override {
         const int64_t k = r_.Call(Channel::Play);
         r_.Guarded(Channel::Play, k, [&] { r_.base_.audio.Play(path, looping); });

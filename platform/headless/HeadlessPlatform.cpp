@@ -207,12 +207,18 @@ void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
     down[i] = isDown;
 }
 
-void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
+void HeadlessAudio::Load(const std::string& path) {
     if (!opened) throw GameFailure("no sound device for " + path);
+    if (std::find(loaded.begin(), loaded.end(), path) != loaded.end()) return;
     if (requireFiles) {
-        InputFile file;
-        if (!file.Open(path, kMaxWaveBytes)) throw GameFailure("cannot read wave file " + path + ": " + file.Why());
+        std::string wave;
+        ReadCheckedWave(path, wave);
     }
+    loaded.push_back(path);
+}
+
+void HeadlessAudio::Play(const std::string& path, bool /*looping*/) {
+    Load(path);
     played.push_back(path);
 }
 

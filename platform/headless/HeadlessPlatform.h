@@ -169,12 +169,18 @@ public:
         opened = !failOpen;
         return opened;
     }
-    // Logs the path; a file that does not exist fails as on the real device
-    // unless requireFiles is off.
+    // Reads and checks the wave as the real devices do, unless requireFiles
+    // is off.
+    void Load(const std::string& path) override;
+    // Logs the path; a wave not loaded before is loaded first.
     void Play(const std::string& path, bool looping) override;
-    void Close() override { opened = false; }
+    void Close() override {
+        opened = false;
+        loaded.clear();
+    }
 
     std::vector<std::string> played;
+    std::vector<std::string> loaded;
     bool failOpen = false;
     bool opened = false;
     bool requireFiles = true;

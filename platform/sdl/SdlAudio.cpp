@@ -59,12 +59,20 @@ void SdlAudio::Reap() {
     }
 }
 
+void SdlAudio::Load(const std::string& path) {
+    if (!open_) throw GameFailure("no sound device for " + path);
+    if (loaded_.count(path)) return;
+    ReadCheckedWave(path, wave_);
+    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1));
+    if (!chunk) throw GameFailure("damaged wave file " + path + ": " + Mix_GetError());
+    loaded_.emplace(path, SharedChunk(std::move(chunk)));
+}
+
 void SdlAudio::Play(const std::string& path, bool looping) {
     if (!open_) throw GameFailure("no sound device for " + path);
     Reap();
-    ReadWaveFile(path, wave_);
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1));
-    if (!chunk) throw GameFailure("cannot read wave file " + path + ": " + Mix_GetError());
+    Load(path);
+    SharedChunk chunk = loaded_.at(path);
     int channel = Mix_PlayChannel(-1, chunk.get(), looping ? -1 : 0);
     for (int attempt = 0; channel < 0 && attempt < 16; ++attempt) {
         const int channels = static_cast<int>(chunks_.size());
@@ -92,6 +100,7 @@ void SdlAudio::Close() {
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     chunks_.clear();
+    loaded_.clear();
     Mix_CloseAudio();
     gFinished.store(nullptr);
     open_ = false;
@@ -101,7 +110,7 @@ int SdlAudio::Playing() const { return open_ ? Mix_Playing(-1) : 0; }
 
 int SdlAudio::HeldChunks() const {
     int n = 0;
-    for (const ChunkPtr& c : chunks_) n += c != nullptr;
+    for (const SharedChunk& c : chunks_) n += c != nullptr;
     return n;
 }
 

@@ -1,11 +1,12 @@
-// The sound device on SDL2_mixer: every Play loads the wave file afresh and
-// starts it on a channel of its own, adding channels when all are busy, so a
-// new sound never cuts an older one off. A chunk is freed once its channel
-// has finished, on the game thread, so memory stays flat however many
-// sounds are played.
+// The sound device on SDL2_mixer: each wave is loaded once, checked, into a
+// chunk kept until the device closes, and every Play starts that chunk on a
+// channel of its own, adding channels when all are busy, so a new sound never
+// cuts an older one off. A channel lets go of its chunk once it has finished,
+// on the game thread, so memory stays flat however many sounds are played.
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
 
     bool Open() override;
     std::string OpenError() const override { return openError_; }
+    void Load(const std::string& path) override;
     void Play(const std::string& path, bool looping) override;
     void Close() override;
 
@@ -33,7 +35,8 @@ public:
     // from the event pump.
     void Reap();
 
-    // For tests: channels playing now, chunks still held, channels allocated.
+    // For tests: channels playing now, chunks held by channels, channels
+    // allocated.
     int Playing() const;
     int HeldChunks() const;
     int Channels() const { return static_cast<int>(chunks_.size()); }
@@ -47,8 +50,10 @@ private:
     bool subsystem_ = false;
     bool open_ = false;
     std::string openError_;
-    std::vector<ChunkPtr> chunks_;  // the chunk each channel plays, or null
-    std::string wave_;              // the file being loaded, its room kept
+    using SharedChunk = std::shared_ptr<Mix_Chunk>;
+    std::vector<SharedChunk> chunks_;            // the chunk each channel plays, or null
+    std::map<std::string, SharedChunk> loaded_;  // every wave loaded, by path
+    std::string wave_;                           // the file being loaded, its room kept
     // Set by the mixer thread when a channel finishes; read on the game thread.
     std::unique_ptr<std::atomic<bool>[]> finished_;
 };

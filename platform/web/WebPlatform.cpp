@@ -11,8 +11,8 @@
 #include "platform/Failure.h"
 #include "platform/GameFiles.h"
 #include "platform/TextRenderer.h"
+#include "platform/WaveFile.h"
 #include "platform/web/DomKeys.h"
-#include "platform/web/WaveFile.h"
 
 namespace kelvo::web {
 
@@ -302,11 +302,13 @@ public:
         open_ = kelvo_audio_open() != 0;
         return open_;
     }
-    void Play(const std::string& path, bool looping) override {
+    void Load(const std::string& path) override {
         if (!open_) throw GameFailure("no sound device for " + path);
-        auto it = ids_.find(path);
-        if (it == ids_.end()) it = ids_.emplace(path, Load(path)).first;
-        kelvo_audio_play(it->second, looping ? 1 : 0);
+        if (!ids_.count(path)) ids_.emplace(path, Decode(path));
+    }
+    void Play(const std::string& path, bool looping) override {
+        Load(path);
+        kelvo_audio_play(ids_.at(path), looping ? 1 : 0);
     }
     void Close() override {
         if (open_) kelvo_audio_close();
@@ -315,15 +317,14 @@ public:
     }
 
 private:
-    // The samples go to an AudioBuffer once; the files do not change while
-    // the page runs.
-    int Load(const std::string& path) {
+    // The samples go to an AudioBuffer once, when sound starts.
+    int Decode(const std::string& path) {
         std::string file;
         ReadWaveFile(path, file);
         const std::vector<uint8_t> bytes(file.begin(), file.end());
         WaveSamples wave;
         std::string why;
-        if (!ParseWave(bytes, &wave, &why)) throw GameFailure("cannot play wave file " + path + ": " + why);
+        if (!ParseWave(bytes, &wave, &why)) throw GameFailure("damaged wave file " + path + ": " + why);
         const int id = static_cast<int>(ids_.size());
         const int frames = static_cast<int>(wave.samples[0].size());
         kelvo_audio_load(id, wave.channels, frames, wave.rate, wave.samples[0].data(),

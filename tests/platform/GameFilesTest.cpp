@@ -177,8 +177,7 @@ TEST_F(Prepared, TheGameKeepsItsScoresInThePlayersTable) {
                       files.dataFolder, files.highScoresFile};
     frmKelvo game(platform);
     game.LoadHighScores();
-    game.g.HighScores(1) = tHighScore{"PLAYER", 99999};
-    game.SaveHighScores();
+    game.SaveHighScores(tHighScore{"PLAYER", 99999});
     EXPECT_EQ(test::ReadFile(files.highScoresFile).rfind("99999,\"PLAYER\"\r\n", 0), 0u);
     EXPECT_EQ(test::ReadFile(layout.data + "/hscores.dat"), shipped);
 }

@@ -10,10 +10,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/WaveFile.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/web/DomKeys.h"
 #include "platform/web/FramePacer.h"
-#include "platform/web/WaveFile.h"
 
 namespace kelvo::web {
 namespace {
@@ -214,6 +214,7 @@ TEST(WaveFile, DamagedFilesSayWhatIsWrong) {
         {"24-bit", with(34, 24), "not PCM"},
         {"no channels", with(22, 0), "not PCM"},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no wave data"},
+        {"no samples after the header", std::vector<uint8_t>(good.begin(), good.begin() + 44), "no samples"},
     };
     for (const auto& c : cases) {
         WaveSamples w;

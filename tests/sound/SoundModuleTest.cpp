@@ -1,5 +1,11 @@
+// The sound module: one buffer counted per effect, no device a message and
+// the end, and the game's waves checked when sound starts and played from
+// memory after.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "game/frmKelvo.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/SoundModule.h"
 #include "tests/support/TestFolder.h"
@@ -9,7 +15,7 @@ namespace {
 
 TEST(SoundModuleTest, EveryCallStartsItsFile) {
     test::TestFolder folder(false);
-    test::WriteFile(folder.File("shot.wav"), "RIFF");
+    std::filesystem::copy_file(KELVO_SOURCE_DIR "/assets/shot.wav", folder.File("shot.wav"));
     headless::HeadlessPlatform hp(folder.Path());
     SoundModule sound(hp.Get());
     sound.InitSound();
@@ -40,6 +46,45 @@ TEST(SoundModuleTest, NoDeviceShowsTheMessageAndEnds) {
     }
     ASSERT_EQ(hp.messageBox.shown.size(), 1u);
     EXPECT_EQ(hp.messageBox.shown[0], "Kelvo|Unable to Continue, Error creating Directsound object.");
+}
+
+// A missing or damaged wave fails as sound starts, naming the file, before
+// the display is taken; once started, a wave whose file goes away still
+// plays.
+TEST(SoundModuleTest, TheGamesWavesAreCheckedWhenSoundStarts) {
+    const std::string header = test::ReadFile(KELVO_SOURCE_DIR "/assets/shot.wav").substr(0, 44);
+    const struct {
+        const char* wave;
+        std::string contents;  // empty: the file is missing
+        const char* says;
+    } cases[] = {
+        {"EShot.wav", "", "cannot read wave file"},
+        {"SmallExplosion.wav", "RIFF nonsense, not a wave file at all", "damaged wave file"},
+        {"shot.wav", header, "damaged wave file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wave);
+        test::TestFolder folder(true);
+        std::filesystem::remove(folder.File(c.wave));
+        if (!c.contents.empty()) test::WriteFile(folder.File(c.wave), c.contents);
+        headless::HeadlessPlatform hp(folder.Path());
+        frmKelvo game(hp.Get());
+        try {
+            game.Answered(Answer::Yes);
+            ADD_FAILURE() << "sound started";
+        } catch (const GameFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says + std::string(" ") + folder.File(c.wave)), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(hp.display.IsOpen());
+    }
+    test::TestFolder folder(true);
+    headless::HeadlessPlatform hp(folder.Path());
+    frmKelvo game(hp.Get());
+    game.Answered(Answer::No);
+    std::filesystem::remove(folder.File("shot.wav"));
+    EXPECT_NO_THROW(game.sound.PlaySound(folder.File("shot.wav"), false));
+    EXPECT_EQ(hp.audio.played.size(), 1u);
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ TEST_F(HighScoreScreenTest, TenOutlinedRowsThatTouch) {
 
 TEST_F(HighScoreScreenTest, NamesWithCharactersTheFontCannotDrawShowWithoutThem) {
     // A soft hyphen, an Arabic letter mark, the four isolates, a zero-width
-    // space and a left-to-right mark: a table may hold them all.
+    // space and a left-to-right mark, a tab and other control characters: a
+    // table may hold them all.
     const std::string unseen =
         "\xC2\xAD\xD8\x9C\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9"
-        "\xE2\x80\x8B\xE2\x80\x8E";
+        "\xE2\x80\x8B\xE2\x80\x8E\t\x01\x1F\x7F\xC2\x85";
     t.game.DrawHighScore();
     std::vector<uint16_t> plain;
     for (int y = 0; y < 480; ++y) {
@@ -69,6 +70,19 @@ TEST_F(HighScoreScreenTest, NamesWithCharactersTheFontCannotDrawShowWithoutThem)
         for (int x = 0; x < 640; ++x) differ += t.Back().Pixel(x, y) != plain[k++];
     }
     EXPECT_EQ(differ, 0u);
+}
+
+// A name from the file longer than its row is cut at the row's frame; the
+// frame itself and everything right of it stay as they are.
+TEST_F(HighScoreScreenTest, ALongNameIsCutAtItsFrame) {
+    if (!test::TextIsDrawn()) GTEST_SKIP() << "the text renderer draws nothing yet";
+    t.game.g.HighScores(3).Name = std::string(60, 'W');
+    t.game.DrawHighScore();
+    const int y = 40 * 3 - 20;
+    EXPECT_GT(t.Lit({500, y, 589, y + 16}), 0) << "the name is not drawn up to its frame";
+    EXPECT_EQ(t.Lit({590, y - 5, 640, y + 35}), 0) << "the name runs past its frame";
+    const uint16_t white = PackRgb565(Rgb(255, 255, 255));
+    for (int row = y - 5; row < y + 35; ++row) EXPECT_EQ(t.Back().Pixel(589, row), white) << row;
 }
 
 TEST_F(HighScoreScreenTest, RankOnlyWhereTheScoreDrops) {

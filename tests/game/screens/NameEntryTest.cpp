@@ -161,6 +161,31 @@ TEST_F(NameEntryTest, AKeyDownWhenTheEntryOpensTypesNothingUntilLetGo) {
     }
 }
 
+// However many letters are typed, the name stays as wide as its row on the
+// high-score screen and its line here allow; Backspace and Return still work.
+TEST_F(NameEntryTest, ANameIsNoLongerThanItsRowCanShow) {
+    for (const int key : {17, 23}) {  // W, the widest letter, and I, a narrow one
+        SCOPED_TRACE(key);
+        Enter(950);
+        t.game.g.strPlayerName.clear();
+        for (int i = 0; i < 60; ++i) {
+            Frame({key});
+            Frame({});
+        }
+        const std::string name = t.game.g.strPlayerName;
+        ASSERT_FALSE(name.empty());
+        EXPECT_LT(name.size(), 60u);
+        EXPECT_TRUE(t.game.NameFits(name));
+        EXPECT_FALSE(t.game.NameFits(name + name.back())) << "stopped short of the row: " << name;
+        EXPECT_LE(290 + 19 * static_cast<int>(name.size() + 1), 640) << "the cursor runs off the screen";
+        if (test::TextIsDrawn()) {
+            EXPECT_LT(300 + t.Back().TextWidth(name, FontDesc{"Verdana", 20, true, false}), 589);
+        }
+        Frame({dik::BACK});
+        EXPECT_EQ(t.game.g.strPlayerName.size(), name.size() - 1);
+    }
+}
+
 TEST_F(NameEntryTest, KeysUpWhenTheEntryOpensWorkFromItsFirstFrame) {
     t.game.g.lngScore = 950;
     t.game.blnGameStarted = true;

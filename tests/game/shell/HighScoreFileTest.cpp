@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/HighScoreTable.h"
 #include "game/frmKelvo.h"
 #include "platform/GameFiles.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -40,6 +42,7 @@ struct HighScoreFile : ::testing::Test {
 };
 
 TEST_F(HighScoreFile, WritesTheExactFormatAndReadsItBack) {
+    HighScoreTable table;
     const tHighScore rows[10] = {{"ACE", 4500},
                                  {"", 4000},
                                  {"  SPACED  ", 3000},
@@ -50,19 +53,74 @@ TEST_F(HighScoreFile, WritesTheExactFormatAndReadsItBack) {
                                  {" ", -2147483647 - 1},
                                  {"F G", -2147483647 - 1},
                                  {"LAST", -2147483647 - 1}};
-    for (int i = 1; i <= 10; ++i) game.g.HighScores(i) = rows[i - 1];
-    game.SaveHighScores();
-    const std::string text = test::ReadFile(Path());
+    for (int i = 1; i <= 10; ++i) table(i) = rows[i - 1];
+    const std::string text = HighScoreText(table);
     EXPECT_EQ(text.rfind("4500,\"ACE\"\r\n4000,\"\"\r\n3000,\"  SPACED  \"\r\n2000,\"B\"\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\n-100,\"E\"\r\n-2147483648,\" \"\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 20), "-2147483648,\"LAST\"\r\n");
 
-    for (int i = 1; i <= 10; ++i) game.g.HighScores(i) = tHighScore{};
+    test::WriteFile(Path(), text);
     game.LoadHighScores();
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(game.g.HighScores(i).Name, rows[i - 1].Name) << "row " << i;
         EXPECT_EQ(game.g.HighScores(i).Score, rows[i - 1].Score) << "row " << i;
     }
+}
+
+TEST_F(HighScoreFile, ASavePutsTheEntryAtItsRankInTheTableOfTheFile) {
+    const struct {
+        const char* name;
+        int32_t score;
+        std::string file;
+    } cases[] = {
+        {"  SPACED  ", 10000, "10000,\"  SPACED  \"\r\n" + Rows(9)},
+        {"", 1000, Rows(9) + "1000,\"\"\r\n"},
+        {"LOW", 999, Rows(10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(Path(), Rows(10));
+        game.SaveHighScores(tHighScore{c.name, c.score});
+        EXPECT_EQ(test::ReadFile(Path()), c.file);
+        EXPECT_EQ(HighScoreText(game.g.HighScores), c.file) << "the table in memory is the one saved";
+    }
+}
+
+TEST_F(HighScoreFile, ASaveMergesWhatAnotherGameSavedSinceThisOneLoaded) {
+    test::WriteFile(Path(), Rows(10));
+    frmKelvo other{hp.Get()};
+    game.LoadHighScores();
+    other.LoadHighScores();
+    other.SaveHighScores(tHighScore{"B", 116815});
+    game.SaveHighScores(tHighScore{"A", 233305});
+    EXPECT_EQ(test::ReadFile(Path()), "233305,\"A\"\r\n116815,\"B\"\r\n" + Rows(8));
+    // The bar rose meanwhile: a score the other game pushed out does not enter.
+    other.SaveHighScores(tHighScore{"C", 5000});
+    other.SaveHighScores(tHighScore{"D", 5000});
+    game.SaveHighScores(tHighScore{"LATE", 4000});
+    EXPECT_EQ(test::ReadFile(Path()).find("LATE"), std::string::npos);
+    EXPECT_EQ(game.g.HighScores(8).Name, "D");
+    EXPECT_EQ(game.g.HighScores(10).Name, "P6");
+}
+
+TEST_F(HighScoreFile, ASaveKeepsTheLinesAfterTheTenthAsTheyWere) {
+    const std::string after = "77,\"ELEVENTH\"\r\nnot a row at all\r\n";
+    test::WriteFile(Path(), Rows(10) + after);
+    game.SaveHighScores(tHighScore{"NEW", 99999});
+    EXPECT_EQ(test::ReadFile(Path()), "99999,\"NEW\"\r\n" + Rows(9) + after);
+}
+
+TEST_F(HighScoreFile, ASaveNeverReplacesADamagedTable) {
+    const std::string damaged = Rows(4) + "abc,\"X\"\r\n" + Rows(5);
+    test::WriteFile(Path(), damaged);
+    try {
+        game.SaveHighScores(tHighScore{"NEW", 99999});
+        ADD_FAILURE() << "saved over a damaged table";
+    } catch (const GameFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("malformed high-score file " + Path() + ", row 5"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(test::ReadFile(Path()), damaged);
 }
 
 TEST_F(HighScoreFile, ReadsBlanksBeforeFieldsAndOnlyTenRows) {
@@ -108,16 +166,13 @@ TEST_F(HighScoreFile, ANewTableKeepsTheFilesPermissions) {
     for (const auto perms : {std::filesystem::perms(0660), std::filesystem::perms(0600)}) {
         test::WriteFile(Path(), Rows(10));
         std::filesystem::permissions(Path(), perms);
-        game.LoadHighScores();
-        game.SaveHighScores();
+        game.SaveHighScores(tHighScore{"NEW", 99999});
         EXPECT_EQ(std::filesystem::status(Path()).permissions(), perms);
     }
 }
 
 TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
     test::WriteFile(Path(), Rows(10));
-    game.LoadHighScores();
-    game.g.HighScores(1).Name = "CHANGED";
     // A write cut short by a file-size limit works for every user, root too.
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -126,7 +181,7 @@ TEST_F(HighScoreFile, AFailedWriteLeavesTheOldFileWhole) {
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
     try {
-        game.SaveHighScores();
+        game.SaveHighScores(tHighScore{"CHANGED", 99999});
         ADD_FAILURE() << "saved past the file-size limit";
     } catch (const GameFailure& e) {
         // The file and the reason of the step that failed.
@@ -179,10 +234,8 @@ TEST_F(HighScoreFile, ASaveThroughALinkReplacesTheTableItNames) {
     std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
     struct stat before {};
     stat(table.c_str(), &before);
-    game.LoadHighScores();
-    game.g.HighScores(1).Name = "THROUGH";
     const std::string said = test::AsPlayer([&] {
-        game.SaveHighScores();
+        game.SaveHighScores(tHighScore{"THROUGH", 99999});
         return std::string("saved");
     });
     EXPECT_EQ(said, "saved");
@@ -218,10 +271,8 @@ TEST_F(HighScoreFile, ATableThePlayerMayNotWriteIsNotReplaced) {
         }
         struct stat before {};
         stat(Path().c_str(), &before);
-        game.LoadHighScores();
-        game.g.HighScores(1).Name = "CHANGED";
         const std::string said = test::AsPlayer([&] {
-            game.SaveHighScores();
+            game.SaveHighScores(tHighScore{"CHANGED", 99999});
             return std::string("saved");
         });
         EXPECT_NE(said.find("cannot write the high-score file " + Path() + ": " + std::strerror(EACCES)),
@@ -237,43 +288,122 @@ TEST_F(HighScoreFile, ATableThePlayerMayNotWriteIsNotReplaced) {
 }
 
 TEST_F(HighScoreFile, AWritableTableInAFolderThePlayerMayNotWriteIsWrittenInPlace) {
-    test::WriteFile(Path(), Rows(10) + "a longer old tail that must not stay after the new table\r\n");
+    // The old table is the longer one, so that its end must be cut off.
+    const std::string longTenth = "1000,\"A LONG OLD TENTH NAME THAT DROPS OUT\"\r\n";
+    test::WriteFile(Path(), Rows(9) + longTenth);
     test::GiveToPlayer(folder.Path());
     test::GiveToPlayer(Path());
     std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
     struct stat before {};
     stat(Path().c_str(), &before);
-    game.LoadHighScores();
-    game.g.HighScores(1).Name = "IN PLACE";
     const std::string said = test::AsPlayer([&] {
-        game.SaveHighScores();
+        game.SaveHighScores(tHighScore{"IN PLACE", 99999});
         return std::string("saved");
     });
     EXPECT_EQ(said, "saved");
-    game.g.HighScores(1).Name = "";
-    game.LoadHighScores();
-    EXPECT_EQ(game.g.HighScores(1).Name, "IN PLACE");
-    EXPECT_EQ(test::ReadFile(Path()).size(), Rows(10).size() + 6);
+    EXPECT_EQ(test::ReadFile(Path()), "99999,\"IN PLACE\"\r\n" + Rows(9));
     struct stat after {};
     stat(Path().c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
-TEST_F(HighScoreFile, ASaveRemovesTheTemporaryFilesOfSavesThatWereKilled) {
-    test::WriteFile(Path(), Rows(10));
+// A full disk or a file-size limit in the middle of writing in place: the
+// file still holds the old table, whole, and it loads.
+TEST_F(HighScoreFile, AFailedWriteInPlaceLeavesATableThatLoads) {
+    const std::string old = Rows(10);
+    test::WriteFile(Path(), old);
+    test::GiveToPlayer(folder.Path());
+    test::GiveToPlayer(Path());
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+    const std::string longName(200, 'N');
+    const std::string said = test::AsPlayer([&] {
+        // Room for a few bytes more than the old table, not for the new one.
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = old.size() + 8;
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        game.SaveHighScores(tHighScore{longName, 99999});
+        return std::string("saved");
+    });
+    EXPECT_NE(said.find("cannot write the high-score file " + Path() + ": " + std::strerror(EFBIG)), std::string::npos)
+        << said;
+    EXPECT_EQ(test::ReadFile(Path()), old);
     game.LoadHighScores();
-    const std::string stale = Path() + ".Ab3xY9";
-    const std::string saving = Path() + ".Zz9Zz9";  // a save going on now holds its lock
-    const std::vector<std::string> kept = {Path() + ".bak", Path() + ".abc12", Path() + ".Ab3xY9x",
-                                           folder.File("other.dat.Ab3xY9"), saving};
+    EXPECT_EQ(game.g.HighScores(10).Name, "P10");
+}
+
+// Only files named as the program names its own temporary files, and no
+// one's lock holds, are taken for the leftovers of a killed save; the
+// player's own files beside the table are never touched.
+TEST_F(HighScoreFile, ASaveRemovesOnlyTheTemporaryFilesOfSavesThatWereKilled) {
+    test::WriteFile(Path(), Rows(10));
+    const std::string stale = folder.File(".hscores.dat.kelvo-Ab3xY9.tmp");
+    const std::string saving = folder.File(".hscores.dat.kelvo-Zz9Zz9.tmp");  // a save going on now holds its lock
+    const std::vector<std::string> kept = {Path() + ".backup",
+                                           Path() + ".2026v1",
+                                           Path() + ".Ab3xY9",
+                                           Path() + ".bak",
+                                           folder.File(".hscores.dat.kelvo-Ab3xY9"),
+                                           folder.File(".hscores.dat.kelvo-Ab3xY.tmp"),
+                                           folder.File(".hscores.dat.kelvo-Ab3xY9.tmp.x"),
+                                           folder.File(".other.dat.kelvo-Ab3xY9.tmp"),
+                                           folder.File("lvl.map.backup"),
+                                           saving};
     test::WriteFile(stale, "half a tab");
     for (const auto& k : kept) test::WriteFile(k, "not ours to remove");
     const int lock = open(saving.c_str(), O_RDONLY);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    game.SaveHighScores();
+    game.SaveHighScores(tHighScore{"NEW", 99999});
     close(lock);
     EXPECT_FALSE(std::filesystem::exists(stale));
     for (const auto& k : kept) EXPECT_TRUE(std::filesystem::exists(k)) << k;
+}
+
+// Games that enter their scores at the same moment, each its own process
+// with the table it loaded at its start: every score is kept and no save
+// fails.
+TEST_F(HighScoreFile, GamesSavingAtTheSameMomentAllKeepTheirScores) {
+    constexpr int kRounds = 40, kGames = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        test::WriteFile(Path(), Rows(10));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> games;
+        for (int k = 0; k < kGames; ++k) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                int status = 0;
+                try {
+                    headless::HeadlessPlatform mine{folder.Path()};
+                    frmKelvo player{mine.Get()};
+                    player.LoadHighScores();
+                    char c;
+                    while (read(go[0], &c, 1) < 0 && errno == EINTR) {}
+                    player.SaveHighScores(tHighScore{"G" + std::to_string(k), 20000 + k});
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "game %d: %s\n", k, e.what());
+                    status = 1;
+                }
+                _exit(status);
+            }
+            games.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);  // all of them go at once
+        for (const pid_t child : games) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": a save failed";
+        }
+        game.LoadHighScores();
+        for (int k = 0; k < kGames; ++k) {
+            EXPECT_EQ(game.g.HighScores(kGames - k).Name, "G" + std::to_string(k)) << "round " << round;
+        }
+        EXPECT_EQ(game.g.HighScores(kGames + 1).Name, "P1") << "round " << round;
+        if (HasFailure()) break;
+    }
 }
 
 std::atomic<bool> gFailPermissionCopy{false};
@@ -281,11 +411,9 @@ std::atomic<bool> gFailPermissionCopy{false};
 TEST_F(HighScoreFile, AFailedPermissionCopyFailsTheSaveAndKeepsTheTable) {
     test::WriteFile(Path(), Rows(10));
     std::filesystem::permissions(Path(), std::filesystem::perms(0664));
-    game.LoadHighScores();
-    game.g.HighScores(1).Name = "CHANGED";
     gFailPermissionCopy = true;
     try {
-        game.SaveHighScores();
+        game.SaveHighScores(tHighScore{"CHANGED", 99999});
         ADD_FAILURE() << "saved with the permissions lost";
     } catch (const GameFailure& e) {
         EXPECT_NE(std::string(e.what()).find(Path() + ": " + std::strerror(EPERM)), std::string::npos) << e.what();

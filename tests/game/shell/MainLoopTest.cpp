@@ -104,6 +104,8 @@ void Show(frmKelvo& game, Screen s) {
 }
 
 struct MainLoop : ::testing::Test {
+    // The loop's order, not the files: the waves are not read.
+    MainLoop() { hp.audio.requireFiles = false; }
     test::TestFolder folder{false};
     headless::HeadlessPlatform hp{folder.Path()};
     Recording game{hp.Get(), hp};
@@ -177,6 +179,7 @@ TEST_F(MainLoop, EscapeEndsEveryScreenAfterItsPass) {
          {Screen::Start, Screen::HighScores, Screen::Pause, Screen::NameEntry, Screen::GameOver, Screen::Play}) {
         SCOPED_TRACE(static_cast<int>(s));
         headless::HeadlessPlatform p(folder.Path());
+        p.audio.requireFiles = false;
         Recording g(p.Get(), p);
         p.messageBox.answer = s == Screen::Play ? Answer::No : Answer::Yes;
         g.hooks["InitGameVals"] = [&] { Show(g, s); };
@@ -202,6 +205,7 @@ TEST_F(MainLoop, TheAnswerChoosesTheFirstScreen) {
     EXPECT_FALSE(hp.audio.opened);
 
     headless::HeadlessPlatform p(folder.Path());
+    p.audio.requireFiles = false;
     Recording g(p.Get(), p);
     p.messageBox.answer = Answer::No;
     p.keyboard.Press(dik::ESCAPE);
@@ -221,6 +225,7 @@ TEST_F(MainLoop, AFailureShutsDownAndSaysWhatFailed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.thrown);
         headless::HeadlessPlatform p(folder.Path());
+        p.audio.requireFiles = false;
         Recording g(p.Get(), p);
         p.messageBox.answer = Answer::Yes;
         const std::string thrown = c.thrown;
@@ -254,6 +259,7 @@ TEST_F(MainLoop, NoDisplayOrInputEndsTheProgram) {
     EXPECT_NE(Run(), 0);
     EXPECT_EQ(hp.display.frames, 0);
     headless::HeadlessPlatform p(folder.Path());
+    p.audio.requireFiles = false;
     Recording g(p.Get(), p);
     p.mouse.failAcquire = true;
     EXPECT_THROW(g.Run(), EndProgram);

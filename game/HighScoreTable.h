@@ -1,0 +1,33 @@
+// The high-score table as text: ten lines of score, comma and quoted name,
+// each ended by carriage return and line feed, best first; and where a new
+// score goes in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/GeGlobal.h"
+
+namespace kelvo {
+
+using HighScoreTable = Table1<tHighScore, 10>;
+
+// The high-score screen draws a row's name from column kNameLeft in
+// Verdana 20 bold, inside the row's frame, whose right line is the column
+// kNameRight: a name typed is never wider, one read from the file is cut there.
+constexpr int32_t kNameLeft = 300, kNameRight = 589;
+
+// The table in text; rest is what follows the tenth line, which the table
+// never reads but a save keeps as it was. Throws GameFailure naming path and
+// the row when the text holds no table.
+HighScoreTable ParseHighScores(const std::string& text, const std::string& path, std::string* rest);
+std::string HighScoreText(const HighScoreTable& table);
+
+// The row a score would take: just below the last row, counting from the
+// top, whose score is strictly greater; 11 when it does not enter.
+int32_t RankIn(const HighScoreTable& table, int32_t score);
+// Puts entry in at its rank and lets row 10 drop out; false when the score
+// does not enter.
+bool InsertHighScore(HighScoreTable& table, const tHighScore& entry);
+
+}  // namespace kelvo
