@@ -1,6 +1,7 @@
 #include "platform/FramePacer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,10 @@ constexpr double kFastestLocked = 0.9;
 constexpr double kSlowestLocked = 1.1;
 // On the clock, vsync that holds every frame back by more than this.
 constexpr double kSlowestOnTheClock = 1.1;
+// How near a whole part of a tick the probed refresh period must be to lock.
+constexpr double kProbeTolerance = 0.02;
+// Probed presents this much shorter than a tick do not wait for a refresh.
+constexpr double kNoWait = 0.02;
 // Floating-point noise on a moment that falls on a tick must not push it to
 // the next one.
 constexpr double kTickNoise = 1e-6;
@@ -49,9 +54,20 @@ double TickGrid::Due(int32_t ticks, double now) const {
     return last_ + std::ceil((now - last_) / kTickSeconds - kTickNoise) * kTickSeconds;
 }
 
+int32_t RefreshesPerTick(double periodSeconds, double tolerance) {
+    if (!(periodSeconds > 0)) return 0;
+    const double n = std::round(kTickSeconds / periodSeconds);
+    if (n < 1 || n > kMostRefreshesPerTick || std::abs(n * periodSeconds - kTickSeconds) > tolerance * kTickSeconds) {
+        return 0;
+    }
+    return static_cast<int32_t>(n);
+}
+
 void FramePacer::SetPlan(PacingPlan plan) {
     plan_ = plan;
     grid_.SetCatchUp(plan.vsync ? kCatchUpTicks : 1);
+    probe_ = plan.vsync && plan.refreshesPerTick == 0;
+    reprobed_ = false;
     Drop();
 }
 
@@ -68,11 +84,16 @@ void FramePacer::Flip() {
     screen_.Take();
     const int32_t ticks = ticks_;
     ticks_ = 1;
+    waited_ = false;
+    // The frame goes up with the probe's first present.
+    if (probe_) {
+        Probe();
+        return;
+    }
     if (Locked()) {
         ShowLocked(ticks);
         return;
     }
-    waited_ = false;
     const bool shown = screen_.Show(plan_.vsync ? 1 : 0);
     if (!plan_.vsync) return;
     if (!shown) {
@@ -108,9 +129,43 @@ void FramePacer::ShowLocked(int32_t ticks) {
     const double now = screen_.Now();
     grid_.Take(now);
     if (!Paced(ticks, now, kSlowestLocked)) {
+        // The rate may have been reported wrongly: the display says its own.
         plan_.refreshesPerTick = 0;
+        probe_ = !reprobed_;
+        reprobed_ = true;
         checked_ = -1;
     }
+}
+
+void FramePacer::Probe() {
+    std::array<double, kProbes> shownAt{};
+    for (double& at : shownAt) {
+        if (!screen_.Show(1)) {
+            // Minimised: the clock keeps the cadence, and the display is
+            // probed when it shows pictures again.
+            const double due = grid_.Due(1, screen_.Now());
+            screen_.WaitUntil(due);
+            grid_.Take(due);
+            return;
+        }
+        at = screen_.Now();
+    }
+    probe_ = false;
+    std::array<double, kProbes - kSettlingFrames - 1> periods{};
+    for (size_t k = 0; k < periods.size(); ++k) {
+        periods[k] = shownAt[k + kSettlingFrames + 1] - shownAt[k + kSettlingFrames];
+    }
+    std::sort(periods.begin(), periods.end());
+    const double period = periods[periods.size() / 2];
+    if (const int32_t perTick = RefreshesPerTick(period, kProbeTolerance); perTick > 0) {
+        plan_.refreshesPerTick = perTick;
+    } else if (period < kNoWait * kTickSeconds || period > kSlowestLocked * kTickSeconds) {
+        // Presents that do not wait, or a display slower than sixty a second.
+        plan_.vsync = false;
+        grid_.SetCatchUp(1);
+    }
+    grid_.Take(screen_.Now());
+    checked_ = -1;
 }
 
 bool FramePacer::Paced(int32_t ticks, double now, double slowest) {

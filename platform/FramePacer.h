@@ -34,6 +34,12 @@
 //   as it is drawn (with vsync on the next refresh), so that the keys are
 //   read just before. With vsync a frame that missed its refresh is made up
 //   by the next ones, each on its own refresh.
+// Where vsync does not lock at once (the rate is not known, is no multiple of
+// 60, or the frames showed it was reported wrongly), the pacer first probes
+// the display: it presents the same picture a few times, each on the next
+// refresh, and reads the refresh period off when they went up. A period
+// that is a whole part of a tick locks; one slower than a tick, or presents
+// that do not wait at all, turn vsync off.
 //
 // Free of any back end and of threads: a back end brings its clock and its
 // screen through PacedScreen.
@@ -67,6 +73,11 @@ struct PacingPlan {
 // presents can wait for its refresh (vsync). Below 60 Hz a present that
 // waits would hold the game back, so those presents do not wait.
 PacingPlan ChoosePacing(double refreshHz, bool vsync);
+
+// The refreshes a 60 Hz tick takes on a display whose refresh period is
+// periodSeconds, when that is a whole part of a tick within `tolerance` (a
+// part of the tick) and at most 8 of them; 0 otherwise.
+int32_t RefreshesPerTick(double periodSeconds, double tolerance);
 
 // The 60 Hz grid of the steady clock on which frames start when the clock
 // paces them. It never moves: a frame late by less than `catchUp` ticks
@@ -131,6 +142,8 @@ public:
     // With vsync on the clock, frames that missed their refresh are made up
     // within this many ticks.
     static constexpr int32_t kCatchUpTicks = 3;
+    // The probe's presents, the first kSettlingFrames of them not timed.
+    static constexpr int32_t kProbes = kSettlingFrames + 13;
 
     FramePacer(PacedScreen& screen, PacingPlan plan) : screen_(screen) { SetPlan(plan); }
 
@@ -152,6 +165,9 @@ private:
     bool Locked() const { return plan_.refreshesPerTick > 0; }
     void WaitForTick();
     void ShowLocked(int32_t ticks);
+    // Presents the picture taken last kProbes times and chooses the plan
+    // from the display's refresh period.
+    void Probe();
     // Counts a frame shown `ticks` after the last one; false when each of the
     // last kCheckedFrames took far longer or shorter than it should.
     bool Paced(int32_t ticks, double now, double slowest);
@@ -162,6 +178,8 @@ private:
     int32_t ticks_ = 1;       // the refreshes the frame shown last stays on
     int32_t frameTicks_ = 1;  // on the clock: the ticks this pass started after
     bool waited_ = false;     // on the clock: this pass started on its tick
+    bool probe_ = false;      // the display is probed before the next frame
+    bool reprobed_ = false;   // probed again after locked pacing failed
     int32_t checked_ = -1;    // frames counted in this check; below 0: settling
     double shownAt_ = 0;      // the frame counted last
     double fastestBeat_ = 0, slowestBeat_ = 0;

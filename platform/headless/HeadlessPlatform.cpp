@@ -24,8 +24,11 @@ public:
     void Take() override {
         Surface& back = *display_.back_;
         display_.taken_->BltFast(0, 0, back, Rect{0, 0, back.Width(), back.Height()});
+        fresh_ = true;
     }
 
+    // A present of the picture shown already (the pacer's probe of the
+    // display) waits as any other but puts no new picture up.
     bool Show(int32_t refreshes) override {
         if (display_.minimised) return false;
         clock_.Advance(presentCost_);
@@ -33,10 +36,15 @@ public:
         if (refreshes > 0 && vsync_ && refreshHz_ > 0 && display_.swapIntervalCap > 0) {
             const double refresh = 1.0 / refreshHz_;
             const double interval = std::min(refreshes, display_.swapIntervalCap) * refresh;
-            const double earliest = display_.shownAt.empty() ? at : std::max(at, display_.shownAt.back() + interval);
+            const double earliest = swapped_ ? std::max(at, lastSwap_ + interval) : at;
             at = std::ceil(earliest / refresh - 1e-6) * refresh;
             clock_.AdvanceTo(at);
         }
+        swapped_ = true;
+        lastSwap_ = at;
+        ++display_.presents;
+        if (!fresh_) return true;
+        fresh_ = false;
         std::swap(display_.last_, display_.taken_);
         display_.shownAt.push_back(at);
         ++display_.shown;
@@ -49,6 +57,9 @@ private:
     double refreshHz_;
     bool vsync_;
     double presentCost_;
+    bool fresh_ = false;  // a picture taken and not shown yet
+    bool swapped_ = false;
+    double lastSwap_ = 0;
 };
 
 HeadlessDisplay::HeadlessDisplay(HeadlessKeyboard& keyboard, HeadlessMouse& mouse, text::TextRenderer& text)

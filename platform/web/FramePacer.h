@@ -67,10 +67,7 @@ public:
     // The refreshes a tick takes on a display of this period when the game
     // locks to it; 0 when it does not.
     static int32_t RefreshesPerTick(double periodMs) {
-        if (!(periodMs > 0)) return 0;
-        const double n = std::round(kTickMs / periodMs);
-        if (n < 1 || n > 8 || std::abs(n * periodMs - kTickMs) > kLockTolerance * kTickMs) return 0;
-        return static_cast<int32_t>(n);
+        return kelvo::RefreshesPerTick(periodMs / 1000, kLockTolerance);
     }
 
     // At every animation frame, its time stamp (ms): whether a game frame

@@ -174,12 +174,15 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
          WithLateOne(Passes(5, 1, 11), 2, 16),
          {r120, 3 * r120, 6 * r120, 8 * r120, 10 * r120}},
         {"240 Hz", {240, true, 1}, Passes(4, 1, -1), {r240, 5 * r240, 9 * r240, 13 * r240}},
-        // Other rates: a pass starts on each 60 Hz tick (1 ms, then every
-        // 16.7 ms) and its frame goes up on the refresh after it is drawn, so
-        // frames stay on for one or two refreshes at 75 Hz and for two or
-        // three at 144 Hz.
-        {"75 Hz", {75, true, 1}, Passes(6, 1, 11), {r75, 2 * r75, 3 * r75, 4 * r75, 6 * r75, 7 * r75}},
-        {"144 Hz", {144, true, 1}, Passes(6, 1, 11), {r144, 3 * r144, 6 * r144, 8 * r144, 11 * r144, 13 * r144}},
+        // Other rates: the first frame goes up as the probe of the display
+        // begins, which takes 17 refreshes; then a pass starts on each 60 Hz
+        // tick after it and its frame goes up on the refresh after it is
+        // drawn, so frames stay on for one or two refreshes at 75 Hz and for
+        // two or three at 144 Hz.
+        {"75 Hz", {75, true, 1}, Passes(6, 1, 11), {r75, 19 * r75, 20 * r75, 21 * r75, 23 * r75, 24 * r75}},
+        {"144 Hz", {144, true, 1}, Passes(6, 1, 11), {r144, 20 * r144, 23 * r144, 25 * r144, 27 * r144, 30 * r144}},
+        // A rate not known is probed: 60 Hz locks.
+        {"60 Hz, rate not known", {60, true, 5, 0}, Passes(3, 1, 11), {kTick, 18 * kTick, 19 * kTick}},
         // No vsync (Xvfb): the grid starts at the first flip (1 ms); each
         // pass after it starts on its tick and its frame goes up as the 6 ms
         // present ends.
@@ -244,7 +247,8 @@ TEST(PacedHeadlessDisplay, SixtyGameFramesASecondOnEveryDisplay) {
     for (const Display& d : displays) {
         const PassTimes run = RunPasses(d, minute);
         ASSERT_EQ(run.shown.size(), minute.size()) << Name(d);
-        const double fps = static_cast<double>(run.shown.size() - 1) * 1000 / (run.shown.back() - run.shown.front());
+        // From the second frame, as a display may first be probed.
+        const double fps = static_cast<double>(run.shown.size() - 2) * 1000 / (run.shown.back() - run.shown[1]);
         EXPECT_GE(fps, 59.7) << Name(d);
         EXPECT_LE(fps, 60.3) << Name(d);
         const bool locked = d.vsync && d.reportedHz < 0 && ChoosePacing(d.hz, true).refreshesPerTick > 0;
@@ -270,8 +274,8 @@ TEST(PacedHeadlessDisplay, LongerDelaysSlowTheGameAsOnTheSixtyHertzDisplay) {
     } delays[] = {{0, 60}, {16, 60}, {17, 30}, {33, 30}, {34, 20}, {50, 15}, {100, 60.0 / 7}};
     for (const Display& d : displays) {
         for (const auto& delay : delays) {
-            const std::vector<double> shown = ShownAt(d, Passes(241, 1, delay.delayMs));
-            const double fps = 240 * 1000 / (shown.back() - shown.front());
+            const std::vector<double> shown = ShownAt(d, Passes(242, 1, delay.delayMs));
+            const double fps = 240 * 1000 / (shown.back() - shown[1]);
             EXPECT_NEAR(fps, delay.fps, 0.01 * delay.fps) << Name(d) << ", delay " << delay.delayMs;
         }
     }
@@ -279,9 +283,10 @@ TEST(PacedHeadlessDisplay, LongerDelaysSlowTheGameAsOnTheSixtyHertzDisplay) {
 
 // A driver may take the swap interval and drop it, claim vsync and never
 // wait, or report a rate the display does not run at: the frames then come
-// too fast or too slow, and within a second or two the 60 Hz clock paces
-// them instead. A display that does hold them keeps its vsync.
-TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsPacedByTheClockWithinASecond) {
+// too fast or too slow, and within a second the display is probed for its
+// own rate, which locks where it is 60 Hz or a multiple; elsewhere the 60 Hz
+// clock paces the frames. A display that does hold them keeps its vsync.
+TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsProbedAndPacedAsItRuns) {
     struct Case {
         const char* name;
         double hz;
@@ -293,7 +298,8 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsPacedByTheClockWith
     const Case cases[] = {
         {"120 Hz holding one refresh at most", 120, -1, 1, {0, true}},
         {"vsync that never waits", 60, -1, 0, {0, true}},
-        {"60 Hz said to be 120", 60, 120, 8, {0, true}},
+        {"60 Hz said to be 120", 60, 120, 8, {1, true}},
+        {"120 Hz said to be 60", 120, 60, 8, {2, true}},
         {"75 Hz said to be 60", 75, 60, 8, {0, true}},
         // No vsync can show sixty a second there: the frames go up at once.
         {"50 Hz said to be 60", 50, 60, 8, {0, false}},
