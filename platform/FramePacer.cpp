@@ -13,8 +13,8 @@ namespace {
 constexpr double kRateTolerance = 1.5;
 // Beyond this many refreshes a tick the display is paced by the clock.
 constexpr double kMostRefreshesPerTick = 8;
-// Locked, frames that all come sooner or later than this part of their
-// ticks are not paced by the display.
+// Locked, frames that come sooner than this part of their ticks on the whole,
+// or every one later than the slowest part, are not paced by the display.
 constexpr double kFastestLocked = 0.9;
 constexpr double kSlowestLocked = 1.1;
 // On the clock, vsync that holds every frame back by more than this.
@@ -173,22 +173,24 @@ bool FramePacer::Paced(int32_t ticks, double now, double slowest) {
         shownAt_ = now;
         if (--checked_ > -kSettlingFrames - 1) return true;
         checked_ = 0;
+        checkedFrom_ = now;
+        checkedTicks_ = 0;
         fastestBeat_ = std::numeric_limits<double>::max();
-        slowestBeat_ = 0;
         return true;
     }
     // A frame's beat: how long it took against the ticks it should stay on.
-    const double beat = (now - shownAt_) / (ticks * kTickSeconds);
+    fastestBeat_ = std::min(fastestBeat_, (now - shownAt_) / (ticks * kTickSeconds));
     shownAt_ = now;
-    fastestBeat_ = std::min(fastestBeat_, beat);
-    slowestBeat_ = std::max(slowestBeat_, beat);
+    checkedTicks_ += ticks;
     if (++checked_ < kCheckedFrames) return true;
-    // A pass that misses its refresh now and then makes one frame slow; a
-    // display that does not pace makes them all fast or all slow.
-    const bool paced = slowestBeat_ >= kFastestLocked && fastestBeat_ <= slowest;
+    // A pass that misses its refresh now and then makes one frame slow, never
+    // one fast: frames fast on the whole, or every one of them slow, are not
+    // paced by the display.
+    const bool paced = now - checkedFrom_ >= kFastestLocked * checkedTicks_ * kTickSeconds && fastestBeat_ <= slowest;
     checked_ = 0;
+    checkedFrom_ = now;
+    checkedTicks_ = 0;
     fastestBeat_ = std::numeric_limits<double>::max();
-    slowestBeat_ = 0;
     return paced;
 }
 

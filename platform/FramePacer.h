@@ -130,10 +130,10 @@ public:
 class FramePacer {
 public:
     // Locked pacing is checked over this many frames: a display that shows
-    // every one of them much sooner or later than its ticks say (a driver
-    // that drops the swap interval, a rate reported wrongly) is not pacing
-    // them, and the clock takes over. On the clock, a display whose vsync
-    // holds every one back that much stops waiting for it.
+    // them much sooner than their ticks say on the whole, or every one much
+    // later (a driver that drops the swap interval, a rate reported wrongly),
+    // is not pacing them, and it is probed for its own rate. On the clock, a
+    // display whose vsync holds every one back that much stops waiting for it.
     static constexpr int32_t kCheckedFrames = 12;
     // The first few are not counted, as a driver may not wait for them while
     // it fills its queue.
@@ -182,7 +182,9 @@ private:
     bool reprobed_ = false;   // probed again after locked pacing failed
     int32_t checked_ = -1;    // frames counted in this check; below 0: settling
     double shownAt_ = 0;      // the frame counted last
-    double fastestBeat_ = 0, slowestBeat_ = 0;
+    double checkedFrom_ = 0;  // when this check began
+    int32_t checkedTicks_ = 0;
+    double fastestBeat_ = 0;
 };
 
 }  // namespace kelvo
