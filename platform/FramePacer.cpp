@@ -15,7 +15,7 @@ constexpr double kRateTolerance = 1.5;
 constexpr double kMostRefreshesPerTick = 8;
 // Locked, frames that come sooner than this part of their ticks on the whole,
 // or every one later than the slowest part, are not paced by the display.
-constexpr double kFastestLocked = 0.9;
+constexpr double kFastestLocked = 0.98;
 constexpr double kSlowestLocked = 1.1;
 // On the clock, vsync that holds every frame back by more than this.
 constexpr double kSlowestOnTheClock = 1.1;
