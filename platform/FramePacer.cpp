@@ -98,7 +98,7 @@ void FramePacer::Flip() {
     if (!plan_.vsync) return;
     if (!shown) {
         checked_ = -1;
-    } else if (!Paced(frameTicks_, screen_.Now(), kSlowestOnTheClock)) {
+    } else if (!Paced(frameTicks_, screen_.Now(), 0, kSlowestOnTheClock)) {
         // A display slower than sixty a second (or a rate no vsync can
         // keep): the frames go up at once rather than slow the game.
         plan_.vsync = false;
@@ -128,7 +128,7 @@ void FramePacer::ShowLocked(int32_t ticks) {
     }
     const double now = screen_.Now();
     grid_.Take(now);
-    if (!Paced(ticks, now, kSlowestLocked)) {
+    if (!Paced(ticks, now, kFastestLocked, kSlowestLocked)) {
         // The rate may have been reported wrongly: the display says its own.
         plan_.refreshesPerTick = 0;
         probe_ = !reprobed_;
@@ -168,7 +168,7 @@ void FramePacer::Probe() {
     checked_ = -1;
 }
 
-bool FramePacer::Paced(int32_t ticks, double now, double slowest) {
+bool FramePacer::Paced(int32_t ticks, double now, double fastest, double slowest) {
     if (checked_ < 0) {
         shownAt_ = now;
         if (--checked_ > -kSettlingFrames - 1) return true;
@@ -183,10 +183,10 @@ bool FramePacer::Paced(int32_t ticks, double now, double slowest) {
     shownAt_ = now;
     checkedTicks_ += ticks;
     if (++checked_ < kCheckedFrames) return true;
-    // A pass that misses its refresh now and then makes one frame slow, never
-    // one fast: frames fast on the whole, or every one of them slow, are not
-    // paced by the display.
-    const bool paced = now - checkedFrom_ >= kFastestLocked * checkedTicks_ * kTickSeconds && fastestBeat_ <= slowest;
+    // A pass that misses its refresh now and then makes one frame slow (and
+    // on the clock the frames after it catch up): frames too fast on the
+    // whole, or every one of them slow, are not paced by the display.
+    const bool paced = now - checkedFrom_ >= fastest * checkedTicks_ * kTickSeconds && fastestBeat_ <= slowest;
     checked_ = 0;
     checkedFrom_ = now;
     checkedTicks_ = 0;

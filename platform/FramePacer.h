@@ -168,9 +168,10 @@ private:
     // Presents the picture taken last kProbes times and chooses the plan
     // from the display's refresh period.
     void Probe();
-    // Counts a frame shown `ticks` after the last one; false when each of the
-    // last kCheckedFrames took far longer or shorter than it should.
-    bool Paced(int32_t ticks, double now, double slowest);
+    // Counts a frame shown `ticks` after the last one; false when the last
+    // kCheckedFrames took less than `fastest` of their ticks together, or
+    // each of them more than `slowest` of its own.
+    bool Paced(int32_t ticks, double now, double fastest, double slowest);
 
     PacedScreen& screen_;
     PacingPlan plan_;

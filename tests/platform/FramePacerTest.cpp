@@ -293,7 +293,9 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsProbedAndPacedAsItR
         double reportedHz;
         int32_t cap;
         PacingPlan plan;    // in the end
-        int lateEvery = 0;  // every so many passes one misses its refresh
+        int lateEvery = 0;  // every so many passes one works lateMs instead of 1 ms
+        double lateMs = 17;
+        double presentMs = 1;
     };
     const Case cases[] = {
         {"120 Hz holding one refresh at most", 120, -1, 1, {0, true}},
@@ -301,6 +303,8 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsProbedAndPacedAsItR
         {"60 Hz said to be 120", 60, 120, 8, {1, true}},
         {"120 Hz said to be 60", 120, 60, 8, {2, true}},
         {"75 Hz said to be 60", 75, 60, 8, {0, true}},
+        // Frames on for two refreshes, every fourth for three: 4 % fast.
+        {"144 Hz said to be 60", 144, 60, 8, {0, true}, 4, 9, 6},
         // No vsync can show sixty a second there: the frames go up at once.
         {"50 Hz said to be 60", 50, 60, 8, {0, false}},
         {"60 Hz", 60, -1, 8, {1, true}},
@@ -311,10 +315,10 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsProbedAndPacedAsItR
     for (const Case& c : cases) {
         headless::HeadlessPlatform hp;
         hp.display.swapIntervalCap = c.cap;
-        hp.display.Pace(hp.clock, c.hz, true, 0.001, c.reportedHz);
+        hp.display.Pace(hp.clock, c.hz, true, c.presentMs / 1000, c.reportedHz);
         ASSERT_TRUE(hp.display.Open(64, 48, 16));
         for (int k = 0; k < 360; ++k) {
-            hp.clock.Advance(c.lateEvery > 0 && k % c.lateEvery == 0 ? 0.017 : 0.001);
+            hp.clock.Advance((c.lateEvery > 0 && k % c.lateEvery == 0 ? c.lateMs : 1) / 1000);
             hp.display.Flip();
             hp.display.PumpEvents();
         }
@@ -322,7 +326,7 @@ TEST(PacedHeadlessDisplay, ADisplayThatDoesNotHoldItsFramesIsProbedAndPacedAsItR
         const std::vector<double>& shown = hp.display.shownAt;
         ASSERT_EQ(shown.size(), 360u) << c.name;
         const double lastSecond = (shown.back() - shown[shown.size() - 61]) * 1000;
-        const double misses = c.lateEvery > 0 ? 60.0 / c.lateEvery : 0;
+        const double misses = c.lateEvery > 0 && c.plan.refreshesPerTick > 0 ? 60.0 / c.lateEvery : 0;
         EXPECT_NEAR(lastSecond, 1000 + misses * kTick, 1000 / c.hz + 1e-3) << c.name;
     }
 }
