@@ -2,16 +2,9 @@
 # web`): the page (index.html, index.js, index.wasm and index.data with the
 # bitmaps, waves, the default score table and the fonts) into build-web/,
 # and the Node.js demo timer that the tests hold against the native one.
-# The game's sources are the desktop's; only the back end differs.
+# The game's sources are the desktop's, less what only a desktop process
+# has (cmake/Sources.cmake); only the back end differs.
 set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is built")
-
-file(GLOB_RECURSE KELVO_WEB_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/*.cpp
-  ${CMAKE_SOURCE_DIR}/sound/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER KELVO_WEB_CORE_SOURCES EXCLUDE REGEX "/platform/sdl/|/platform/web/|/app/web/|/app/main\\.cpp$")
 
 # WebAssembly's own exceptions carry the game's failures; they cost nothing
 # until one is thrown.
