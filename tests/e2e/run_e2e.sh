@@ -10,7 +10,7 @@ set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="e2e"
-. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid script
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo xev xprop convert import setsid script
 . "$SRC/tests/e2e/x11.sh"
 
 # Checks on a screenshot, in the game's 640 x 480 coordinates; the 1024 x 768
