@@ -18,18 +18,24 @@ target_compile_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} PRIVATE ${KELVO_
 target_compile_definitions(kelvo_web_core PUBLIC KELVO_VERSION="${PROJECT_VERSION}")
 target_link_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} -O3 -sALLOW_MEMORY_GROWTH=1)
 
-# The faces the desktop's fontconfig finds on Debian, under the same paths.
+# The faces the desktop's fontconfig finds on Debian, in the page under the
+# paths Debian 12 gives them. Debian 13 keeps Liberation 2 in liberation/
+# (liberation2/ is Debian 12's; its liberation/ may hold the older 1.x).
 set(KELVO_WEB_FONTS
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf)
+  dejavu/DejaVuSans.ttf
+  dejavu/DejaVuSans-Bold.ttf
+  liberation2/LiberationSans-Regular.ttf
+  liberation2/LiberationSans-Bold.ttf
+  liberation2/LiberationMono-Regular.ttf
+  liberation2/LiberationMono-Bold.ttf)
 # "SHELL:" keeps CMake from folding the repeated option into one.
 set(KELVO_WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/kelvo")
 foreach(font ${KELVO_WEB_FONTS})
-  list(APPEND KELVO_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
+  get_filename_component(name ${font} NAME)
+  string(MAKE_C_IDENTIFIER ${name} var)
+  find_file(KELVO_FONT_${var} ${name} PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation2
+            /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND KELVO_WEB_PRELOAD "SHELL:--preload-file ${KELVO_FONT_${var}}@/usr/share/fonts/truetype/${font}")
 endforeach()
 
 set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)

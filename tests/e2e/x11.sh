@@ -122,14 +122,28 @@ screen() {
   done
 }
 
+# measure IMAGEMAGICK_ARGUMENTS...: the one number ImageMagick prints for a
+# -format of a picture. ImageMagick 7's command is magick: its convert, kept
+# for 6's scripts, prints stray words before the number where -fx is used.
+if command -v magick >/dev/null; then MAGICK=magick; else MAGICK=convert; fi
+measure() {
+  local out
+  out=$($MAGICK "$@" 2>&1)
+  # Called inside $(...), where fail would end only the subshell: the
+  # message goes to standard error, and the check that asked misses.
+  [[ $out =~ ^[0-9]+(\.[0-9]+)?(e[-+]?[0-9]+)?$ ]] ||
+    { echo "$E2E_NAME: $MAGICK $*: printed '$out', not a number" >&2; return 1; }
+  echo "$out"
+}
+
 # Mean brightness (0..1) and number of yellow pixels (strong red and green,
 # blue below $6, 0.3 unless given) of a rectangle of a screenshot, in screen
 # pixels: x y w h.
 region_mean() {
-  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
+  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
 }
 region_yellow() {
-  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
+  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Checks for screen(), in screen pixels: NAME x y w h LIMIT WHAT; each sets WHY
