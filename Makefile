@@ -18,8 +18,9 @@ build: deps
 run: build
 	./$(BUILD)/kelvo $(ARGS)
 
+# Each half's ctest output is kept in its build folder, for make test's summary.
 test-fast: build web-for-tests
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -O ctest.log
 
 # The browser build that the web tests use, when Emscripten is installed.
 web-for-tests:
@@ -28,11 +29,22 @@ web-for-tests:
 
 # Once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
+	rm -f build-asan/ctest.log
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package|web_'
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package|web_' -O ctest.log
 
-test: test-fast test-asan
+# Both halves run whatever the first one does; the summary names each, and
+# make test fails when either failed.
+test:
+	@rm -f $(BUILD)/ctest.log build-asan/ctest.log
+	@fast=0; asan=0; \
+	$(MAKE) --no-print-directory test-fast || fast=1; \
+	$(MAKE) --no-print-directory test-asan || asan=1; \
+	echo; echo "make test:"; \
+	scripts/test-summary.sh Release $$fast $(BUILD)/ctest.log; \
+	scripts/test-summary.sh ASan+UBSan $$asan build-asan/ctest.log; \
+	[ $$fast = 0 ] && [ $$asan = 0 ]
 
 # make install [PREFIX=/usr/local] [DESTDIR=/a/staging/folder]
 install: build

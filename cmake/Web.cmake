@@ -2,16 +2,9 @@
 # web`): the page (index.html, index.js, index.wasm and index.data with the
 # bitmaps, waves, the default score table and the fonts) into build-web/,
 # and the Node.js demo timer that the tests hold against the native one.
-# The game's sources are the desktop's; only the back end differs.
+# The game's sources are the desktop's, less what only a desktop process
+# has (cmake/Sources.cmake); only the back end differs.
 set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is built")
-
-file(GLOB_RECURSE KELVO_WEB_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/*.cpp
-  ${CMAKE_SOURCE_DIR}/sound/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER KELVO_WEB_CORE_SOURCES EXCLUDE REGEX "/platform/sdl/|/platform/web/|/app/web/|/app/main\\.cpp$")
 
 # WebAssembly's own exceptions carry the game's failures; they cost nothing
 # until one is thrown.
@@ -23,20 +16,33 @@ target_include_directories(kelvo_web_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo_web_core SYSTEM PRIVATE ${KELVO_STB_DIR})
 target_compile_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} PRIVATE ${KELVO_WARNINGS})
 target_compile_definitions(kelvo_web_core PUBLIC KELVO_VERSION="${PROJECT_VERSION}")
-target_link_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} -O3 -sALLOW_MEMORY_GROWTH=1)
+# The stack of 5 MB that Emscripten gave before 3.1.27 cut it to 64 kB, which
+# the game outgrows (TOTAL_STACK is the setting's older name).
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
+  set(KELVO_WEB_STACK -sTOTAL_STACK=5MB)
+else()
+  set(KELVO_WEB_STACK -sSTACK_SIZE=5MB)
+endif()
+target_link_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
 
-# The faces the desktop's fontconfig finds on Debian, under the same paths.
+# The faces the desktop's fontconfig finds on Debian, in the page under the
+# same paths. Debian 13 keeps Liberation 2 in liberation/, Debian 12 in
+# liberation2/ (its liberation/ may hold the older 1.x); WebFaces.cpp looks
+# in the same order.
 set(KELVO_WEB_FONTS
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf)
+  DejaVuSans.ttf
+  DejaVuSans-Bold.ttf
+  LiberationSans-Regular.ttf
+  LiberationSans-Bold.ttf
+  LiberationMono-Regular.ttf
+  LiberationMono-Bold.ttf)
 # "SHELL:" keeps CMake from folding the repeated option into one.
 set(KELVO_WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/kelvo")
-foreach(font ${KELVO_WEB_FONTS})
-  list(APPEND KELVO_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
+foreach(name ${KELVO_WEB_FONTS})
+  string(MAKE_C_IDENTIFIER ${name} var)
+  find_file(KELVO_FONT_${var} ${name} PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation2
+            /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND KELVO_WEB_PRELOAD "SHELL:--preload-file ${KELVO_FONT_${var}}@${KELVO_FONT_${var}}")
 endforeach()
 
 set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)

@@ -5,7 +5,7 @@
 set -e
 PACKAGES="cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fontconfig
 fonts-dejavu-core fonts-liberation2 libstb-dev googletest libgtest-dev xvfb xdotool x11-utils imagemagick util-linux debhelper dpkg-dev lintian desktop-file-utils appstream
-emscripten chromium $*"
+emscripten chromium chromium-sandbox $*"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

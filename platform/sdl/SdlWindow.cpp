@@ -23,6 +23,18 @@ bool Requested(const char* driver) {
     return hint && SDL_strcasestr(hint, driver) != nullptr;
 }
 
+// Made once, for OpenGL from the start, as the renderer SDL picks first
+// wants: a window made without it is made again under the renderer, and its
+// first copy flashes on the screen and goes. Where OpenGL cannot be loaded,
+// a plain window for the software renderer.
+SDL_Window* CreateGameWindow(int w, int h, Uint32 flags) {
+    if (SDL_Window* window = SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                              flags | SDL_WINDOW_OPENGL)) {
+        return window;
+    }
+    return SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
+
 }  // namespace
 
 VideoSubsystem::VideoSubsystem() {
@@ -68,7 +80,7 @@ bool SdlWindow::Open(int32_t w, int32_t h, int32_t bpp) {
         winW = desktop.w;
         winH = desktop.h;
     }
-    window_.reset(SDL_CreateWindow("Kelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags));
+    window_.reset(CreateGameWindow(winW, winH, flags));
     if (!window_) return false;
     x11::WatchWindow(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);

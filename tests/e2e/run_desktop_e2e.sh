@@ -10,7 +10,7 @@ set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="desktop e2e"
-. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo xev xprop convert import setsid
 
 # --- the command line, no display needed ---
 out=$("$KELVO" --help 2>"$WORK/err"); status=$?
@@ -110,9 +110,11 @@ start_game "$WORK/game" ./kelvo
 answer_question
 game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window did not appear"
 screen 1-start fullscreen_start
-# The renderer may have made the window again with another visual: the id of
-# the window that shows the picture.
-game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window went away"
+# One window from the start, made with what the renderer needs: none is made
+# again under it, to flash on the screen and go.
+made=$(windows_made 1024x768)
+[ "$made" = 1 ] || fail "the game made its full-screen window $made times"
+[ "$(window ' 1024x768\+0\+0')" = "$game" ] || fail "the full-screen window is not the one first shown"
 pointer_to_corner fullscreen_pointer
 xdotool click 3  # right click: play
 screen 1-fullscreen fullscreen_play
@@ -156,12 +158,15 @@ escape_ends "the game"
 echo "desktop e2e: Alt+Enter, resizing, focus and the end passed"
 
 # --- --windowed --integer-scale: a 640 x 480 window, whole multiples only ---
+before=$(windows_made 640x480)
 start_game "$WORK/game" ./kelvo --windowed --integer-scale
 answer_question
 game=$(wait_window ' 640x480\+' "a 640 x 480 window") || fail "--windowed did not open a 640 x 480 window: $(geometry)"
 windowed_start() { here; bright_at $1 $((wx + 100)) $((wy + 200)) 440 25 0.05 "the start line in the window"; }
 screen 6-windowed-start windowed_start
-game=$(wait_window ' 640x480\+' "the window") || fail "the window went away"
+made=$(( $(windows_made 640x480) - before ))
+[ "$made" = 1 ] || fail "the game made its 640 x 480 window $made times"
+[ "$(window ' 640x480\+')" = "$game" ] || fail "the window is not the one first shown"
 xdotool windowfocus $game 2>/dev/null
 xdotool windowmove $game 0 0; xdotool windowsize $game 1000 700
 wait_for "the window at 1000 x 700" geometry_is 1000x700+0+0

@@ -4,8 +4,23 @@
 # (KELVO_E2E_SHOTS when given, so the screenshots stay), and fail(), which
 # says what failed with what the game wrote on standard error (or on the
 # terminal a script gave it, $WORK/terminal).
+# The Debian package of each tool, for the message when one is missing.
+package_of() {
+  case $1 in
+    Xvfb) echo xvfb ;;
+    xwininfo | xev | xprop) echo x11-utils ;;
+    import | convert) echo imagemagick ;;
+    setsid | script) echo util-linux ;;
+    dpkg-buildpackage) echo dpkg-dev ;;
+    dh) echo debhelper ;;
+    desktop-file-validate) echo desktop-file-utils ;;
+    appstreamcli) echo appstream ;;
+    *) echo "$1" ;;
+  esac
+}
 for tool in "$@"; do
-  command -v $tool >/dev/null || { echo "$E2E_NAME: $tool is missing (make test installs it)"; exit 1; }
+  command -v $tool >/dev/null ||
+    { echo "$E2E_NAME: $tool is missing: apt-get install $(package_of $tool) (make test installs it)"; exit 1; }
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT  # until x11.sh sets its own cleanup

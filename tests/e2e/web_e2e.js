@@ -54,10 +54,22 @@ class Browser {
       "--remote-debugging-pipe", "--window-size=800,600", "--mute-audio", "about:blank"];
     if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
     this.proc = child_process.spawn(chromium, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-    this.proc.stderr.on("data", () => {});
+    // What Chromium said, to tell why it ended before its time.
+    this.said = "";
+    this.proc.stderr.on("data", (chunk) => { this.said = (this.said + chunk).slice(-20000); });
     this.next = 1;
     this.waiting = new Map();
     this.events = [];
+    this.closing = false;
+    this.gone = null;
+    // A pipe broken by Chromium's end is reported by that end, not as a stack.
+    for (const pipe of [this.proc.stdio[3], this.proc.stdio[4]]) pipe.on("error", () => {});
+    this.proc.once("exit", (code, signal) => {
+      if (this.closing) return;
+      this.gone = new Error(this.whyEnded(code, signal));
+      for (const waiter of this.waiting.values()) waiter.reject(this.gone);
+      this.waiting.clear();
+    });
     let buffer = Buffer.alloc(0);
     this.proc.stdio[4].on("data", (chunk) => {
       buffer = Buffer.concat([buffer, chunk]);
@@ -73,7 +85,18 @@ class Browser {
       }
     });
   }
+  whyEnded(code, signal) {
+    const how = signal ? "killed by " + signal : "with status " + code;
+    if (/No usable sandbox/.test(this.said)) {
+      return "Chromium ended " + how + ": it has no usable sandbox here (not root, and no user namespaces, " +
+        "as in a chroot or a container): install its setuid sandbox, Debian's chromium-sandbox package " +
+        "(apt-get install chromium-sandbox)";
+    }
+    const lines = this.said.trim().split("\n").slice(-5).join(" | ");
+    return "Chromium ended " + how + (lines ? ", saying: " + lines : ", saying nothing");
+  }
   send(method, params = {}, sessionId) {
+    if (this.gone) return Promise.reject(this.gone);
     const id = this.next++;
     const message = { id, method, params };
     if (sessionId) message.sessionId = sessionId;
@@ -81,6 +104,7 @@ class Browser {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
   async close() {
+    this.closing = true;
     const exited = new Promise((r) => this.proc.once("exit", r));
     this.proc.kill();
     await Promise.race([exited, sleep(5000)]);

@@ -24,9 +24,9 @@ wait_for() {
 
 # The server picks a free display itself and writes its number when it is
 # ready for clients, so the game can never land on another X server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
-GAME=
+GAME= XEV=
 cleanup() {
   # The game runs in a process group of its own, with the process that shows
   # its message boxes; both go, and nothing else.
@@ -35,14 +35,24 @@ cleanup() {
     for i in $(seq 20); do kill -0 -- -$GAME 2>/dev/null || break; sleep 0.05; done
     kill -KILL -- -$GAME 2>/dev/null
   fi
-  kill $XVFB 2>/dev/null; wait $XVFB 2>/dev/null
+  kill $XEV $XVFB 2>/dev/null; wait $XEV $XVFB 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-x_ready() { [ -s "$WORK/display" ] && xwininfo -display ":$(head -1 "$WORK/display")" -root >/dev/null 2>&1; }
+x_ready() {
+  kill -0 $XVFB 2>/dev/null ||
+    fail "no display: Xvfb (the xvfb package) ended as it started: $(tail -5 "$WORK/xvfb.log" | tr '\n' ' ')"
+  [ -s "$WORK/display" ] && xwininfo -display ":$(head -1 "$WORK/display")" -root >/dev/null 2>&1
+}
 wait_for "the X server" x_ready
 export DISPLAY=":$(head -1 "$WORK/display")" SDL_AUDIODRIVER=dummy
+# Every window made or destroyed on the server, line by line as it happens;
+# it listens once a property set on the root window shows in its log.
+stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
+XEV=$!
+xev_ready() { xprop -root -f KELVO_E2E_LISTENING 8s -set KELVO_E2E_LISTENING 1; grep -q KELVO_E2E_LISTENING "$WORK/xev.log"; }
+wait_for "the watch on the X server's windows (xev)" xev_ready
 
 # start_game FOLDER ARGUMENTS...: the game, started in FOLDER with its
 # standard error in $WORK/stderr, as the leader of a process group of its own.
@@ -65,17 +75,35 @@ wait_exit() {
 }
 alive() { kill -0 $GAME 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
 
-window() {  # id of the top-level window named Kelvo whose geometry matches $1
-  xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}' | head -1
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+window() {  # id of the first viewable top-level window named Kelvo whose geometry matches $1
+  local id
+  for id in $(xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}'); do
+    viewable $id && { echo $id; return; }
+  done
 }
-# wait_window PATTERN WHAT: prints the window's id once it is there.
+# wait_window PATTERN WHAT: prints the id of a window that is there and
+# stays: the same viewable window on the polls of a quarter of a second, so
+# that a window on its way out is never taken for the one that remains.
 wait_window() {
-  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) id
-  until id=$(window "$1"); [ -n "$id" ]; do
-    [ "$(now_ms)" -lt $deadline ] || { echo "$2 never came (waited ${E2E_DEADLINE} s)" >&2; return 1; }
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) id seen= since=0
+  while :; do
+    id=$(window "$1")
+    if [ -z "$id" ] || [ "$id" != "$seen" ]; then
+      seen=$id; since=$(now_ms)
+    elif [ $(( $(now_ms) - since )) -ge 250 ]; then
+      break
+    fi
+    [ "$(now_ms)" -lt $deadline ] || { echo "$2 never came to stay (waited ${E2E_DEADLINE} s)" >&2; return 1; }
     sleep 0.05
   done
   echo $id
+}
+# windows_made WxH: how many top-level windows of that size were made since
+# the X server started ($WORK/xev.log keeps the root's structure events).
+windows_made() {
+  awk -v size="width ${1%x*}, height ${1#*x}" 'BEGIN { RS = ""; n = 0 } /^CreateNotify/ && index($0, size) { n++ }
+    END { print n }' "$WORK/xev.log"
 }
 
 # A key held for a few frames (or $2 seconds): a press and release between two
@@ -94,14 +122,28 @@ screen() {
   done
 }
 
+# measure IMAGEMAGICK_ARGUMENTS...: the one number ImageMagick prints for a
+# -format of a picture. ImageMagick 7's command is magick: its convert, kept
+# for 6's scripts, prints stray words before the number where -fx is used.
+if command -v magick >/dev/null; then MAGICK=magick; else MAGICK=convert; fi
+measure() {
+  local out
+  out=$($MAGICK "$@" 2>&1)
+  # Called inside $(...), where fail would end only the subshell: the
+  # message goes to standard error, and the check that asked misses.
+  [[ $out =~ ^[0-9]+(\.[0-9]+)?(e[-+]?[0-9]+)?$ ]] ||
+    { echo "$E2E_NAME: $MAGICK $*: printed '$out', not a number" >&2; return 1; }
+  echo "$out"
+}
+
 # Mean brightness (0..1) and number of yellow pixels (strong red and green,
 # blue below $6, 0.3 unless given) of a rectangle of a screenshot, in screen
 # pixels: x y w h.
 region_mean() {
-  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
+  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
 }
 region_yellow() {
-  convert "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
+  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Checks for screen(), in screen pixels: NAME x y w h LIMIT WHAT; each sets WHY
@@ -112,7 +154,6 @@ dark_at() { above "$6" "$(region_mean $1 $2 $3 $4 $5)" || { WHY="$(at "$@") is n
 yellow_at() { above "$(region_yellow $1 $2 $3 $4 $5 ${8:-})" "$6" || { WHY="no yellow at $(at "$@") ($7)"; return 1; }; }
 no_yellow_at() { above "$6" "$(region_yellow $1 $2 $3 $4 $5)" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # box_at ID: sets bx, by, bw, bh to the box's place and size.
 box_at() {
   eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}

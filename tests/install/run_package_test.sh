@@ -3,7 +3,7 @@
 # for the program's version; it holds the files of layout.txt in Debian's
 # layout for games and nothing else; its dependencies are the packages of the
 # libraries the program links, plus the fonts it resolves; lintian finds no
-# error; the desktop entry and the metainfo validate; and the program
+# error or warning; the desktop entry and the metainfo validate; and the program
 # unpacked from it finds its data from /usr/games. Skipped where dpkg-deb is
 # missing.
 # Usage: run_package_test.sh BUILD_DIR
@@ -54,8 +54,9 @@ done
 echo "package test: Depends: $depends"
 
 # --- the checkers ---
-lintian --fail-on error "$DEB" >"$WORK/lintian" 2>&1 || fail "lintian: $(cat "$WORK/lintian")"
-grep -E '^[EW]: ' "$WORK/lintian" && echo "package test: lintian warnings remain (above)"
+# Errors and warnings alike: the metainfo that lintian validates, the
+# homepage and the rest must be clean on Debian 12's lintian and 13's.
+lintian --fail-on error,warning "$DEB" >"$WORK/lintian" 2>&1 || fail "lintian: $(cat "$WORK/lintian")"
 desktop-file-validate "$WORK/x/usr/share/applications/kelvo.desktop" || fail "the packaged desktop entry"
 appstreamcli validate --no-net "$WORK/x/usr/share/metainfo/"*.metainfo.xml >"$WORK/as" 2>&1 ||
   fail "the packaged metainfo: $(cat "$WORK/as")"

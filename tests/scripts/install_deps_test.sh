@@ -5,7 +5,6 @@
 # a non-zero status; never an attempt that fails half-way.
 # Usage: install_deps_test.sh path/to/scripts/install-deps.sh
 set -u
-SCRIPT=$(readlink -f "$1")
 WORK=$(mktemp -d); chmod 755 "$WORK"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "install-deps test FAILED: $*"; exit 1; }
@@ -14,6 +13,12 @@ fail() { echo "install-deps test FAILED: $*"; exit 1; }
 as_user() {
   if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi
 }
+# The sources may lie where nobody cannot go (root's home is drwx------): the
+# script runs from a copy in the work folder.
+SCRIPT="$WORK/install-deps.sh"
+cp "$1" "$SCRIPT" && chmod 644 "$SCRIPT" || fail "cannot copy $1"
+as_user test -r "$SCRIPT" ||
+  fail "$(as_user id -un) cannot read $SCRIPT: the temporary folder ${TMPDIR:-/tmp} must be open to other users"
 # Command folders with only what the script needs, and the sudo of the case.
 mkdir -p "$WORK/nosudo" "$WORK/password"
 for tool in sh id dpkg-query grep; do

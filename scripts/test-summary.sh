@@ -1,0 +1,15 @@
+#!/bin/sh
+# One line of make test's summary for one half: its name, then ctest's
+# closing line and the tests that failed, or why the half has no such line.
+#   test-summary.sh NAME STATUS CTEST_LOG
+name=$1 status=$2 log=$3
+line=$(grep -E '^[0-9]+% tests passed' "$log" 2>/dev/null | tail -n 1)
+if [ -n "$line" ]; then
+  failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
+           sed -E 's/^[[:space:]]+[0-9]+ - //' | paste -sd ';' - | sed 's/;/; /g')
+  echo "$name: $line${failed:+ (failed: $failed)}"
+elif [ "$status" = 0 ]; then
+  echo "$name: passed"
+else
+  echo "$name: FAILED before its tests ran (the set-up or the build; see above)"
+fi
