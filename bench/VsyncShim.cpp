@@ -1,7 +1,8 @@
 // A vsync display for the pacing benchmark, preloaded into an SDL program
 // under Xvfb (which has none): every SDL_RenderPresent costs
 // KELVO_PRESENT_MS more (a slow compositor's), then waits for the refresh of
-// a KELVO_HZ display at least the swap interval after the last one, and SDL
+// a KELVO_HZ display at least the swap interval after the last one (none
+// with a swap interval of 0), and SDL
 // says the display runs at KELVO_REPORT_HZ (KELVO_HZ when unset; 0: not
 // known).
 //
@@ -100,7 +101,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     const bool carriesPress = shim.seenPress >= 0;
     real(renderer);
     if (shim.presentCost > 0) SleepUntil(Now() + shim.presentCost);
-    if (shim.hz > 0) {
+    if (shim.hz > 0 && shim.swapInterval > 0) {
         const double refresh = 1 / shim.hz;
         double at = (static_cast<double>(static_cast<long long>(Now() / refresh)) + 1) * refresh;
         if (shim.lastRefresh > 0) {
@@ -116,8 +117,9 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     }
 }
 
+// 0 turns vsync off, as a driver's does; adaptive vsync (-1) waits.
 int SDL_GL_SetSwapInterval(int interval) {
-    shim.swapInterval = std::max(1, interval);
+    shim.swapInterval = interval < 0 ? 1 : interval;
     return 0;
 }
 
