@@ -17,20 +17,18 @@
 #include <dlfcn.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench/Stats.h"
+
 namespace {
 
-double Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using kelvo::bench::Seconds;
 
+// CLOCK_MONOTONIC, the steady clock that Seconds reads.
 void SleepUntil(double t) {
     timespec s{};
     s.tv_sec = static_cast<time_t>(t);
@@ -59,7 +57,7 @@ struct Shim {
     // Key to picture: the next press, whether the program has looked at its
     // events since, and the presses waiting for the picture drawn after that.
     std::mt19937 random{2112};
-    double pressAt = Now() + 1.5;
+    double pressAt = Seconds() + 1.5;
     double seenPress = -1;
     std::vector<double> latencies;
 
@@ -70,11 +68,10 @@ struct Shim {
 
     ~Shim() {
         if (!latencyOut || latencies.size() < 10) return;
-        std::sort(latencies.begin(), latencies.end());
         if (FILE* f = std::fopen(latencyOut, "w")) {
             std::fprintf(f, "latency_p50_ms=%.1f latency_p90_ms=%.1f presses=%zu\n",
-                         1000 * latencies[latencies.size() / 2], 1000 * latencies[latencies.size() * 9 / 10],
-                         latencies.size());
+                         1000 * kelvo::bench::Percentile(latencies, 0.5),
+                         1000 * kelvo::bench::Percentile(latencies, 0.9), latencies.size());
             std::fclose(f);
         }
     }
@@ -88,7 +85,7 @@ extern "C" {
 
 int SDL_PollEvent(SDL_Event* event) {
     static auto real = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
-    const double now = Now();
+    const double now = Seconds();
     if (shim.seenPress < 0 && now >= shim.pressAt) {
         shim.seenPress = shim.pressAt;
     }
@@ -100,10 +97,10 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     // The picture a loop presents was drawn after it last looked at events.
     const bool carriesPress = shim.seenPress >= 0;
     real(renderer);
-    if (shim.presentCost > 0) SleepUntil(Now() + shim.presentCost);
+    if (shim.presentCost > 0) SleepUntil(Seconds() + shim.presentCost);
     if (shim.hz > 0 && shim.swapInterval > 0) {
         const double refresh = 1 / shim.hz;
-        double at = (static_cast<double>(static_cast<long long>(Now() / refresh)) + 1) * refresh;
+        double at = (static_cast<double>(static_cast<long long>(Seconds() / refresh)) + 1) * refresh;
         if (shim.lastRefresh > 0) {
             while (at < shim.lastRefresh + shim.swapInterval * refresh - 1e-9) at += refresh;
         }
@@ -111,7 +108,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
         shim.lastRefresh = at;
     }
     if (carriesPress && shim.latencyOut) {
-        shim.latencies.push_back(Now() - shim.seenPress);
+        shim.latencies.push_back(Seconds() - shim.seenPress);
         shim.seenPress = -1;
         shim.Pressed();
     }

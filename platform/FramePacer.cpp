@@ -47,10 +47,10 @@ PacingPlan ChoosePacing(double refreshHz, bool vsync) {
     return {0, true};
 }
 
-double TickGrid::Due(int32_t ticks, double now) const {
+double TickGrid::Due(int32_t ticks, double now, int32_t catchUp) const {
     if (!started_) return now;
     const double due = last_ + ticks * kTickSeconds;
-    if (now - due < catchUp_ * kTickSeconds) return due;
+    if (now - due < catchUp * kTickSeconds) return due;
     return last_ + std::ceil((now - last_) / kTickSeconds - kTickNoise) * kTickSeconds;
 }
 
@@ -65,7 +65,6 @@ int32_t RefreshesPerTick(double periodSeconds, double tolerance) {
 
 void FramePacer::SetPlan(PacingPlan plan) {
     plan_ = plan;
-    grid_.SetCatchUp(plan.vsync ? kCatchUpTicks : 1);
     probe_ = plan.vsync && plan.refreshesPerTick == 0;
     reprobed_ = false;
     Drop();
@@ -102,17 +101,20 @@ void FramePacer::Flip() {
         // A display slower than sixty a second (or a rate no vsync can
         // keep): the frames go up at once rather than slow the game.
         plan_.vsync = false;
-        grid_.SetCatchUp(1);
     }
 }
 
 void FramePacer::WaitForTick() {
     if (Locked() || waited_) return;
-    const double due = grid_.Due(ticks_, screen_.Now());
-    screen_.WaitUntil(due);
-    grid_.Take(due);
+    WaitOnGrid(ticks_);
     frameTicks_ = ticks_;
     waited_ = true;
+}
+
+void FramePacer::WaitOnGrid(int32_t ticks) {
+    const double due = grid_.Due(ticks, screen_.Now(), plan_.vsync ? kCatchUpTicks : 1);
+    screen_.WaitUntil(due);
+    grid_.Take(due);
 }
 
 void FramePacer::ShowLocked(int32_t ticks) {
@@ -120,9 +122,7 @@ void FramePacer::ShowLocked(int32_t ticks) {
     if (!shown) {
         // Nothing waited for a refresh (a minimised window): the clock keeps
         // the cadence until pictures go up again.
-        const double due = grid_.Due(ticks, screen_.Now());
-        screen_.WaitUntil(due);
-        grid_.Take(due);
+        WaitOnGrid(ticks);
         checked_ = -1;
         return;
     }
@@ -143,9 +143,7 @@ void FramePacer::Probe() {
         if (!screen_.Show(1)) {
             // Minimised: the clock keeps the cadence, and the display is
             // probed when it shows pictures again.
-            const double due = grid_.Due(1, screen_.Now());
-            screen_.WaitUntil(due);
-            grid_.Take(due);
+            WaitOnGrid(1);
             return;
         }
         at = screen_.Now();
@@ -162,7 +160,6 @@ void FramePacer::Probe() {
     } else if (period < kNoWait * kTickSeconds || period > kSlowestLocked * kTickSeconds) {
         // Presents that do not wait, or a display slower than sixty a second.
         plan_.vsync = false;
-        grid_.SetCatchUp(1);
     }
     grid_.Take(screen_.Now());
     checked_ = -1;

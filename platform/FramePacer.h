@@ -86,14 +86,9 @@ int32_t RefreshesPerTick(double periodSeconds, double tolerance);
 // being dropped rather than run back to back.
 class TickGrid {
 public:
-    explicit TickGrid(int32_t catchUp = 1) : catchUp_(catchUp) {}
-    // Where each frame waits for a refresh, frames that catch up still come
-    // a refresh apart, so a few ticks may be made up.
-    void SetCatchUp(int32_t ticks) { catchUp_ = ticks; }
-
     // The moment a frame `ticks` after the last one is due, asked at now
     // (now itself before any frame).
-    double Due(int32_t ticks, double now) const;
+    double Due(int32_t ticks, double now, int32_t catchUp = 1) const;
     // A frame took its tick, due.
     void Take(double due) {
         started_ = true;
@@ -103,7 +98,6 @@ public:
     void Restart() { started_ = false; }
 
 private:
-    int32_t catchUp_;
     bool started_ = false;
     double last_ = 0;
 };
@@ -164,6 +158,10 @@ public:
 private:
     bool Locked() const { return plan_.refreshesPerTick > 0; }
     void WaitForTick();
+    // Waits on the grid for the tick `ticks` after the last frame and takes
+    // it. Where each frame waits for a refresh, frames that catch up still
+    // come a refresh apart, so a few ticks may be made up.
+    void WaitOnGrid(int32_t ticks);
     void ShowLocked(int32_t ticks);
     // Presents the picture taken last kProbes times and chooses the plan
     // from the display's refresh period.

@@ -42,7 +42,6 @@ public:
         }
         swapped_ = true;
         lastSwap_ = at;
-        ++display_.presents;
         if (!fresh_) return true;
         fresh_ = false;
         std::swap(display_.last_, display_.taken_);

@@ -63,8 +63,7 @@ public:
     bool windowed = false;  // a window on the desktop, not full screen
     // A window (as --windowed starts) or full screen.
     void SetWindowed(bool on);
-    int64_t shown = 0;     // flips that put a picture on the screen
-    int64_t presents = 0;  // while paced, every present, of a new picture or not
+    int64_t shown = 0;  // flips that put a picture on the screen
 
     // From now on flips are paced as on a display refreshing refreshHz times
     // a second, whose presents wait for the refresh when vsync is on and cost

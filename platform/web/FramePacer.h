@@ -90,8 +90,6 @@ public:
     // The pass that ran slept ms: it counts in refreshes, not in time.
     void Slept(int32_t ms) { ticks_ = TicksForDelay(ms); }
 
-    double PeriodMs() const { return period_.Ms(); }
-
 private:
     bool DueNow(double frameTime, double period, int32_t perTick) const {
         if (perTick > 0) {

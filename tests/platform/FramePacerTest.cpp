@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stats.h"
 #include "platform/FramePacer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/GameHarness.h"
@@ -218,11 +219,6 @@ TEST(PacedHeadlessDisplay, FramesGoOnTheScreenAtTheStatedTimes) {
     }
 }
 
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
 // A simulated minute of play at the default delay on each display people
 // have: every one shows sixty game frames a second. Where the display runs at
 // 60 Hz or a multiple and says so, the frames are locked to it: every one
@@ -256,8 +252,8 @@ TEST(PacedHeadlessDisplay, SixtyGameFramesASecondOnEveryDisplay) {
         const double tick = 1000 / d.hz * ChoosePacing(d.hz, true).refreshesPerTick;
         std::vector<double> gaps;
         for (size_t k = 1; k < run.shown.size(); ++k) gaps.push_back(run.shown[k] - run.shown[k - 1]);
-        EXPECT_NEAR(Percentile(gaps, 0.99), tick, 2.0) << Name(d);
-        EXPECT_NEAR(Percentile(gaps, 0.01), tick, 2.0) << Name(d);
+        EXPECT_NEAR(bench::Percentile(gaps, 0.99), tick, 2.0) << Name(d);
+        EXPECT_NEAR(bench::Percentile(gaps, 0.01), tick, 2.0) << Name(d);
         for (size_t k = 0; k < run.shown.size(); ++k) {
             ASSERT_LE(run.shown[k] - run.passAt[k], tick + 1e-6) << Name(d) << ", frame " << k;
         }
