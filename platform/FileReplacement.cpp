@@ -34,6 +34,10 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A temporary file of path up to its six letters: beside it, so that a
+// rename can make it the file.
+std::string TemporaryBase(const std::string& path) { return FolderOf(path) + "/" + TemporaryPrefix(NameOf(path)); }
+
 bool LetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // The file path names once its links are followed; a link to nothing names
@@ -152,7 +156,7 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
 }
 
 int MakeLockedTemporary(const std::string& path, std::string& temp) {
-    const std::string base = FolderOf(path) + "/" + TemporaryPrefix(NameOf(path));
+    const std::string base = TemporaryBase(path);
     for (int round = 0; round < kMaxLockRounds; ++round) {
         temp = base + "XXXXXX" + kTemporarySuffix;
         const int fd = ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
@@ -335,7 +339,7 @@ bool FileReplacement::Write(const char* data, size_t n) {
 }
 
 bool FileReplacement::NameTemporary() {
-    const std::string base = FolderOf(target_) + "/" + TemporaryPrefix(NameOf(target_));
+    const std::string base = TemporaryBase(target_);
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int round = 0; round < kMaxLockRounds; ++round) {
         temp_ = base + RandomLetters() + kTemporarySuffix;

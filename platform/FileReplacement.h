@@ -67,8 +67,6 @@ public:
     const std::string& Why() const { return why_; }
     // The file that is written: the path with its links followed.
     const std::string& Target() const { return target_; }
-    // Written where it is, no temporary file possible.
-    bool InPlace() const { return inPlace_; }
 
 private:
     bool Fail(int error);

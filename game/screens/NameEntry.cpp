@@ -44,16 +44,20 @@ static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik
               kKeyChar[dik::M] == 'M' && kKeyChar[dik::SPACE] == ' ');
 static_assert(dik::RETURN <= kLastNameKey);
 
+// The name is typed in Courier New 24 from column 290, one character 19
+// pixels wide; the cursor stands after its last letter.
+constexpr int32_t kNameEntryLeft = 290;
+int64_t CursorLeft(size_t letters) { return kNameEntryLeft + int64_t{19} * static_cast<int64_t>(letters); }
+
 }  // namespace
 
 int32_t frmKelvo::RankSearch() const { return RankIn(g.HighScores, g.lngScore); }
 
 bool frmKelvo::NameFits(const std::string& name) const {
     // Inside its row on the high-score screen, and with the cursor after it
-    // on this screen, one Courier New 24 character (19 pixels) a letter.
+    // on this screen.
     const int32_t onTable = oEngine->oBackBuffer->TextWidth(name, FontDesc{"Verdana", 20, true, false});
-    const int64_t cursorEnd = 290 + int64_t{19} * (static_cast<int64_t>(name.size()) + 1);
-    return kNameLeft + onTable < kNameRight && cursorEnd <= kScreenWidth;
+    return kNameLeft + onTable < kNameRight && CursorLeft(name.size() + 1) <= kScreenWidth;
 }
 
 void frmKelvo::OpenNameEntry() {
@@ -117,7 +121,7 @@ void frmKelvo::DrawInputHighScore() {
     oEngine->PlotText(kNameLabel, 160, 250, kBlue);
 
     SetFont({.face = "Courier New", .size = 24});
-    if (!g.strPlayerName.empty()) oEngine->PlotText(g.strPlayerName, 290, 255, kAmber);
+    if (!g.strPlayerName.empty()) oEngine->PlotText(g.strPlayerName, kNameEntryLeft, 255, kAmber);
 
     // Shown 0.45 seconds, hidden 0.05, in turn. The limit is worked out in
     // double and compared as a float: in float arithmetic 0.25 - 0.2 comes
@@ -128,9 +132,7 @@ void frmKelvo::DrawInputHighScore() {
         g.intCursorBlink = CheckedCast<int16_t>(-int64_t{g.intCursorBlink}, "cursor blink");
         g.sngCursorTime = Timer();
     }
-    // One Courier New 24 character is 19 pixels wide.
-    const int64_t cursorX = 290 + int64_t{19} * static_cast<int64_t>(g.strPlayerName.size());
-    oEngine->PlotText(kCursor, CheckedCast<int32_t>(cursorX, "cursor position"), 255,
+    oEngine->PlotText(kCursor, CheckedCast<int32_t>(CursorLeft(g.strPlayerName.size()), "cursor position"), 255,
                       g.intCursorBlink == 1 ? kAmber : colours::kBlack);
 }
 

@@ -59,20 +59,21 @@ void SdlAudio::Reap() {
     }
 }
 
-void SdlAudio::Load(const std::string& path) {
+const SdlAudio::SharedChunk& SdlAudio::Loaded(const std::string& path) {
     if (!open_) throw GameFailure("no sound device for " + path);
-    if (loaded_.count(path)) return;
+    if (const auto it = loaded_.find(path); it != loaded_.end()) return it->second;
     ReadCheckedWave(path, wave_);
     ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1));
     if (!chunk) throw GameFailure("damaged wave file " + path + ": " + Mix_GetError());
-    loaded_.emplace(path, SharedChunk(std::move(chunk)));
+    return loaded_.emplace(path, SharedChunk(std::move(chunk))).first->second;
 }
+
+void SdlAudio::Load(const std::string& path) { Loaded(path); }
 
 void SdlAudio::Play(const std::string& path, bool looping) {
     if (!open_) throw GameFailure("no sound device for " + path);
     Reap();
-    Load(path);
-    SharedChunk chunk = loaded_.at(path);
+    SharedChunk chunk = Loaded(path);
     int channel = Mix_PlayChannel(-1, chunk.get(), looping ? -1 : 0);
     for (int attempt = 0; channel < 0 && attempt < 16; ++attempt) {
         const int channels = static_cast<int>(chunks_.size());

@@ -45,12 +45,14 @@ public:
     static constexpr int kMaxChannels = 4096;
 
 private:
+    using SharedChunk = std::shared_ptr<Mix_Chunk>;
     static void ChannelFinished(int channel);
+    // The chunk of a wave, loaded and checked the first time it is asked for.
+    const SharedChunk& Loaded(const std::string& path);
 
     bool subsystem_ = false;
     bool open_ = false;
     std::string openError_;
-    using SharedChunk = std::shared_ptr<Mix_Chunk>;
     std::vector<SharedChunk> chunks_;            // the chunk each channel plays, or null
     std::map<std::string, SharedChunk> loaded_;  // every wave loaded, by path
     std::string wave_;                           // the file being loaded, its room kept

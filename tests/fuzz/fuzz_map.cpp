@@ -5,11 +5,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/GeMap.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -22,17 +20,6 @@ using kelvo::fuzz::Check;
 int32_t Le32(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
                                 (uint32_t{p[3]} << 24));
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    Check(f != nullptr, "cannot read the saved file");
-    uint8_t buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
 }
 
 }  // namespace
@@ -72,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (map.lHeight() < INT32_MAX) Check(map.GetTile(1, map.lHeight() + 1) == 0, "a cell below the map is not 0");
 
     Check(map.SaveMap(saved), "SaveMap of a loaded map");
-    const std::vector<uint8_t> back = ReadAll(saved);
+    const std::string back = kelvo::fuzz::ReadBack(saved);
     const auto used = static_cast<size_t>(8 + 4 * width * height);
     Check(back.size() == used && std::memcmp(back.data(), data, used) == 0, "saved bytes differ from the loaded ones");
     return 0;

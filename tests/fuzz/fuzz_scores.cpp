@@ -5,8 +5,6 @@
 // it was, and that file loads back into the same table.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/HighScoreTable.h"
@@ -17,13 +15,6 @@
 using kelvo::fuzz::Check;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool Same(const kelvo::HighScoreTable& a, const kelvo::HighScoreTable& b) {
     for (int i = 1; i <= 10; ++i) {
@@ -65,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kelvo::HighScoreTable expected = loaded;
     const bool entered = kelvo::InsertHighScore(expected, entry);
     Check(Same(game.g.HighScores, expected), "the saved table is not the entry put in at its rank");
-    const std::string saved = ReadAll(path);
+    const std::string saved = kelvo::fuzz::ReadBack(path);
     Check(saved == (entered ? kelvo::HighScoreText(expected) + rest : text), "the file is not the table saved");
     game.LoadHighScores();
     Check(Same(game.g.HighScores, expected), "the saved file does not load back into the same table");

@@ -1,5 +1,6 @@
 // What the fuzz targets share: a scratch file for readers that take a path,
-// in memory where the machine has it, and a check that aborts with its words.
+// in memory where the machine has it, writing and reading it back, and a
+// check that aborts with its words.
 #pragma once
 
 #include <unistd.h>
@@ -32,6 +33,18 @@ inline void WriteInput(const std::string& path, const uint8_t* data, size_t size
     Check(f != nullptr, "cannot write the input file");
     Check(size == 0 || std::fwrite(data, 1, size, f) == size, "cannot write the input file");
     Check(std::fclose(f) == 0, "cannot write the input file");
+}
+
+// The whole of the file at path, as a reader under test wrote it.
+inline std::string ReadBack(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    Check(f != nullptr, "cannot read the saved file");
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
 }
 
 // A scratch file (or folder) that goes when the fuzzer ends.
