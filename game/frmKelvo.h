@@ -154,6 +154,8 @@ protected:
     // others) as sound starts, so that a missing or damaged one fails
     // before a game begins and a game never needs the files again.
     void LoadWaves();
+    // The wave a weapon's shot plays, beside the program.
+    std::string ShotSoundPath(const std::string& strSound) const { return pathShotFolder_ + strSound + ".wav"; }
     // The end of a game: the name entry when the score reaches the tenth
     // high score, else the game-over screen.
     void EndTheGame();

@@ -49,7 +49,7 @@ void frmKelvo::LoadWaves() {
     Table1<tWeapon, 10> weapons;
     FillWeapons(weapons);
     for (int16_t w = 1; w <= Table1<tWeapon, 10>::UBound(); ++w) {
-        if (!weapons(w).strSound.empty()) sound.LoadWave(pathShotFolder_ + weapons(w).strSound + ".wav");
+        if (!weapons(w).strSound.empty()) sound.LoadWave(ShotSoundPath(weapons(w).strSound));
     }
     for (const std::string* path : {&pathEShot_, &pathSmallExplosion_, &pathBigExplosion_}) sound.LoadWave(*path);
 }

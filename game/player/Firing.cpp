@@ -17,7 +17,7 @@ void frmKelvo::CheckFire() {
     const tWeapon& weapon = g.CurrentWeapon;
     if (shotSoundPath_.empty() || shotSoundName_ != weapon.strSound) {
         shotSoundName_ = weapon.strSound;
-        shotSoundPath_ = pathShotFolder_ + weapon.strSound + ".wav";
+        shotSoundPath_ = ShotSoundPath(weapon.strSound);
     }
     PlayWave(shotSoundPath_);
 
