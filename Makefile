@@ -37,7 +37,7 @@ test-asan: deps
 # Both halves run whatever the first one does; the summary names each, and
 # make test fails when either failed.
 test:
-	@rm -f $(BUILD)/ctest.log build-asan/ctest.log
+	@rm -f $(BUILD)/ctest.log  # test-asan clears its own
 	@fast=0; asan=0; \
 	$(MAKE) --no-print-directory test-fast || fast=1; \
 	$(MAKE) --no-print-directory test-asan || asan=1; \

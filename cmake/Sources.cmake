@@ -10,7 +10,7 @@ else()
   set(KELVO_GLOB_DEPENDS CONFIGURE_DEPENDS)
 endif()
 
-file(GLOB_RECURSE KELVO_ALL_SOURCES ${KELVO_GLOB_DEPENDS}
+file(GLOB_RECURSE KELVO_CORE_SOURCES ${KELVO_GLOB_DEPENDS}
   ${KELVO_ROOT}/platform/*.cpp
   ${KELVO_ROOT}/engine/*.cpp
   ${KELVO_ROOT}/sound/*.cpp
@@ -18,16 +18,15 @@ file(GLOB_RECURSE KELVO_ALL_SOURCES ${KELVO_GLOB_DEPENDS}
   ${KELVO_ROOT}/app/*.cpp)
 # The programs' own main functions, and the browser's back end, which
 # cmake/Web.cmake adds to its targets itself.
-list(FILTER KELVO_ALL_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/(platform|app)/web/")
+list(FILTER KELVO_CORE_SOURCES EXCLUDE REGEX "/app/main\\.cpp$|/(platform|app)/web/")
 
 # The process's surroundings (signals, prctl, the children of message boxes)
 # and everything over SDL.
-set(KELVO_DESKTOP_ONLY_SOURCES ${KELVO_ALL_SOURCES})
+set(KELVO_DESKTOP_ONLY_SOURCES ${KELVO_CORE_SOURCES})
 list(FILTER KELVO_DESKTOP_ONLY_SOURCES INCLUDE REGEX "/platform/sdl/|/platform/Process\\.cpp$")
 
-set(KELVO_WEB_CORE_SOURCES ${KELVO_ALL_SOURCES})
+set(KELVO_WEB_CORE_SOURCES ${KELVO_CORE_SOURCES})
 list(REMOVE_ITEM KELVO_WEB_CORE_SOURCES ${KELVO_DESKTOP_ONLY_SOURCES})
-set(KELVO_CORE_SOURCES ${KELVO_ALL_SOURCES})
 
 if(KELVO_PRINT STREQUAL "desktop")
   string(REPLACE ";" "\n" out "${KELVO_CORE_SOURCES}")

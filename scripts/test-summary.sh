@@ -5,8 +5,8 @@
 name=$1 status=$2 log=$3
 line=$(grep -E '^[0-9]+% tests passed' "$log" 2>/dev/null | tail -n 1)
 if [ -n "$line" ]; then
-  failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
-           sed -E 's/^[[:space:]]+[0-9]+ - //' | paste -sd ';' - | sed 's/;/; /g')
+  failed=$(awk '/^The following tests FAILED:/ { listed = 1; next }
+    listed && sub(/^[[:space:]]+[0-9]+ - /, "") { printf "%s%s", sep, $0; sep = "; " }' "$log")
   echo "$name: $line${failed:+ (failed: $failed)}"
 elif [ "$status" = 0 ]; then
   echo "$name: passed"

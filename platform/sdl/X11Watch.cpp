@@ -9,6 +9,21 @@
 #include <atomic>
 #include <cstdio>
 
+// Mesa's GLX software path asks the size of the game's window with
+// XGetGeometry and uses it even when the request fails: on a window that
+// another client destroyed, the size is whatever the stack held, and the
+// rasteriser crashes on it. The program's own definition comes first for
+// every library: the real call, and no size at all when it fails.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
+                               unsigned* height, unsigned* border, unsigned* depth) {
+    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    *x = *y = 0;
+    *width = *height = *border = *depth = 0;
+    *root = 0;
+    return real(display, drawable, root, x, y, width, height, border, depth);
+}
+
 namespace kelvo::sdl::x11 {
 
 namespace {
@@ -46,25 +61,6 @@ int OnConnectionLost(Display* display) {
 void ReturnIntoSdl(Display*, void*) {}
 
 }  // namespace
-
-}  // namespace kelvo::sdl::x11
-
-// Mesa's GLX software path asks the size of the game's window with
-// XGetGeometry and uses it even when the request fails: on a window that
-// another client destroyed, the size is whatever the stack held, and the
-// rasteriser crashes on it. The program's own definition comes first for
-// every library: the real call, and no size at all when it fails.
-extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
-                               unsigned* height, unsigned* border, unsigned* depth) {
-    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "XGetGeometry"));
-    *x = *y = 0;
-    *width = *height = *border = *depth = 0;
-    *root = 0;
-    return real(display, drawable, root, x, y, width, height, border, depth);
-}
-
-namespace kelvo::sdl::x11 {
 
 void Watch() {
     gOwner = getpid();

@@ -43,11 +43,20 @@ echo "desktop e2e: the command line, the manual page and the desktop entry passe
 
 # --- the desktop ---
 . "$SRC/tests/e2e/x11.sh"
+watch_windows
 
 install_copy
 
 geometry() { xwininfo -root -tree | grep '"Kelvo"' | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }
+# made_once WxH BEFORE PATTERN WHAT: one window from the start, made with what
+# the renderer needs: none made again under it, to flash on the screen and go.
+# BEFORE is windows_made WxH before the game started; $game is the window shown.
+made_once() {
+  local made=$(( $(windows_made "$1") - $2 ))
+  [ "$made" = 1 ] || fail "the game made its $4 $made times"
+  [ "$(window "$3")" = "$game" ] || fail "the $4 is not the one first shown"
+}
 # wx, wy: where the window is now. The window manager (or SDL) may still move
 # a new window after it appears, so the checks read it again every time.
 here() { local g; g=$(geometry); wx=$(cut -d+ -f2 <<<"$g"); wy=$(cut -d+ -f3 <<<"$g"); }
@@ -110,11 +119,7 @@ start_game "$WORK/game" ./kelvo
 answer_question
 game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window did not appear"
 screen 1-start fullscreen_start
-# One window from the start, made with what the renderer needs: none is made
-# again under it, to flash on the screen and go.
-made=$(windows_made 1024x768)
-[ "$made" = 1 ] || fail "the game made its full-screen window $made times"
-[ "$(window ' 1024x768\+0\+0')" = "$game" ] || fail "the full-screen window is not the one first shown"
+made_once 1024x768 0 ' 1024x768\+0\+0' "full-screen window"
 pointer_to_corner fullscreen_pointer
 xdotool click 3  # right click: play
 screen 1-fullscreen fullscreen_play
@@ -164,9 +169,7 @@ answer_question
 game=$(wait_window ' 640x480\+' "a 640 x 480 window") || fail "--windowed did not open a 640 x 480 window: $(geometry)"
 windowed_start() { here; bright_at $1 $((wx + 100)) $((wy + 200)) 440 25 0.05 "the start line in the window"; }
 screen 6-windowed-start windowed_start
-made=$(( $(windows_made 640x480) - before ))
-[ "$made" = 1 ] || fail "the game made its 640 x 480 window $made times"
-[ "$(window ' 640x480\+')" = "$game" ] || fail "the window is not the one first shown"
+made_once 640x480 "$before" ' 640x480\+' "640 x 480 window"
 xdotool windowfocus $game 2>/dev/null
 xdotool windowmove $game 0 0; xdotool windowsize $game 1000 700
 wait_for "the window at 1000 x 700" geometry_is 1000x700+0+0

@@ -10,7 +10,7 @@ set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="e2e"
-. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo xev xprop convert import setsid script
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid script
 . "$SRC/tests/e2e/x11.sh"
 
 # Checks on a screenshot, in the game's 640 x 480 coordinates; the 1024 x 768
@@ -42,7 +42,7 @@ high_scores() {
 start_again() { start_screen $1 && dark $1 60 54 530 2 0.2 "the table is gone"; }
 play() { bright $1 0 460 640 20 0.15 "the status bar" && bright $1 296 428 48 30 0.1 "the ship"; }
 paused() { yellow $1 240 51 160 50 100 "the yellow title Kelvo" && bright $1 50 50 540 1 0.3 "the menu frame"; }
-cyan() { measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx 'r<0.3 && g>0.8 && b>0.8' -format '%[fx:mean*w*h]' info:; }
+cyan() { region_count "$1" "$2" "$3" "$4" "$5" 'r<0.3 && g>0.8 && b>0.8'; }
 # The menu's highlighted (cyan) line on a screenshot: 1 to 3, or 0 for none.
 menu_line() {
   local n

@@ -11,7 +11,7 @@ set -u
 BUILD=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="installed e2e"
-. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo xev xprop convert import setsid
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid
 mkdir -p "$WORK/home"
 
 DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 || fail "cmake --install: $(cat "$WORK/log")"

@@ -10,7 +10,7 @@ set -u
 KELVO=$(readlink -f "$1")
 SRC=$(dirname "$(readlink -f "$0")")/../..
 E2E_NAME="surroundings e2e"
-. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo xev xprop import setsid script
+. "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
 # --- no display, before any X server runs ---
 install_copy

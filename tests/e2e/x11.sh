@@ -47,12 +47,17 @@ x_ready() {
 }
 wait_for "the X server" x_ready
 export DISPLAY=":$(head -1 "$WORK/display")" SDL_AUDIODRIVER=dummy
-# Every window made or destroyed on the server, line by line as it happens;
-# it listens once a property set on the root window shows in its log.
-stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
-XEV=$!
+
+# watch_windows: from now on, every window made or destroyed on the server,
+# line by line as it happens, in $WORK/xev.log for windows_made (the script
+# that calls it needs xev and xprop); it listens once a property set on the
+# root window shows in its log.
 xev_ready() { xprop -root -f KELVO_E2E_LISTENING 8s -set KELVO_E2E_LISTENING 1; grep -q KELVO_E2E_LISTENING "$WORK/xev.log"; }
-wait_for "the watch on the X server's windows (xev)" xev_ready
+watch_windows() {
+  stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
+  XEV=$!
+  wait_for "the watch on the X server's windows (xev)" xev_ready
+}
 
 # start_game FOLDER ARGUMENTS...: the game, started in FOLDER with its
 # standard error in $WORK/stderr, as the leader of a process group of its own.
@@ -100,7 +105,7 @@ wait_window() {
   echo $id
 }
 # windows_made WxH: how many top-level windows of that size were made since
-# the X server started ($WORK/xev.log keeps the root's structure events).
+# watch_windows ($WORK/xev.log keeps the root's structure events).
 windows_made() {
   awk -v size="width ${1%x*}, height ${1#*x}" 'BEGIN { RS = ""; n = 0 } /^CreateNotify/ && index($0, size) { n++ }
     END { print n }' "$WORK/xev.log"
@@ -142,9 +147,11 @@ measure() {
 region_mean() {
   measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -colorspace Gray -format '%[fx:mean]' info:
 }
-region_yellow() {
-  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "r>0.8 && g>0.8 && b<${6:-0.3}" -format '%[fx:mean*w*h]' info:
+# region_count NAME x y w h FX: how many pixels of the rectangle pass FX.
+region_count() {
+  measure "$SHOTS/$1.png" -crop "${4}x${5}+${2}+${3}" -fx "$6" -format '%[fx:mean*w*h]' info:
 }
+region_yellow() { region_count "$1" "$2" "$3" "$4" "$5" "r>0.8 && g>0.8 && b<${6:-0.3}"; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Checks for screen(), in screen pixels: NAME x y w h LIMIT WHAT; each sets WHY
 # when it misses, naming the rectangle as AT does when the caller sets it.
