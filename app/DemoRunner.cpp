@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ExitStatus.h"
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
-#include "platform/ExitStatus.h"
-#include "platform/GameFiles.h"
-#include "platform/InputFile.h"
 #include "platform/demo/DemoPlayback.h"
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "system/GameFiles.h"
+#include "system/InputFile.h"
 
 namespace kelvo {
 

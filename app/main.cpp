@@ -10,12 +10,13 @@
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
 #include "app/FailureReport.h"
+#include "base/ExitStatus.h"
+#include "base/Failure.h"
 #include "game/frmKelvo.h"
-#include "platform/ExitStatus.h"
-#include "platform/Failure.h"
-#include "platform/GameFiles.h"
-#include "platform/Process.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "system/ExecutableFolder.h"
+#include "system/GameFiles.h"
+#include "system/Process.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Color.h"
+#include "base/ScreenSize.h"
 #include "bench/AllocationCounter.h"
+#include "bench/ReferenceFrame.h"
 #include "engine/Ge2DEngine.h"
-#include "platform/Color.h"
-#include "platform/ScreenSize.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/ReferenceFrame.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ int main() {
                             static_cast<int32_t>(Rgb(255, 255, 255)));
         }
     };
-    sdl::ReferenceFrame reference(*engine.FindSurface("Enemies"), back, plan);
+    bench::ReferenceFrame reference(*engine.FindSurface("Enemies"), back, plan);
     auto viaSdl = [&] { reference.Draw(); };
     constexpr size_t kPixels = size_t{kScreenWidth} * kScreenHeight;
     std::vector<uint16_t> copy(kPixels);

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ExitStatus.h"
+#include "base/Failure.h"
 #include "bench/Stats.h"
 #include "game/frmKelvo.h"
-#include "platform/ExitStatus.h"
-#include "platform/Failure.h"
 #include "platform/Input.h"
 #include "platform/sdl/SdlPlatform.h"
 

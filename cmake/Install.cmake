@@ -21,7 +21,7 @@ foreach(dir BINDIR DATADIR)
   endif()
 endforeach()
 file(RELATIVE_PATH KELVO_DATA_FROM_BIN ${full_BINDIR} ${full_DATADIR})
-target_compile_definitions(kelvo_core PRIVATE KELVO_DATA_FROM_BIN="${KELVO_DATA_FROM_BIN}")
+target_compile_definitions(kelvo_system PRIVATE KELVO_DATA_FROM_BIN="${KELVO_DATA_FROM_BIN}")
 
 install(TARGETS kelvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB KELVO_DATA_FILES ${CMAKE_SOURCE_DIR}/assets/*.bmp ${CMAKE_SOURCE_DIR}/assets/*.wav

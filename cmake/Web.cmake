@@ -2,20 +2,18 @@
 # web`): the page (index.html, index.js, index.wasm and index.data with the
 # bitmaps, waves, the default score table and the fonts) into build-web/,
 # and the Node.js demo timer that the tests hold against the native one.
-# The game's sources are the desktop's, less what only a desktop process
-# has (cmake/Sources.cmake); only the back end differs.
+# The game's wings are the desktop's, less what only a desktop process has
+# (cmake/Sources.cmake); only the back end differs.
 set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is built")
 
 # WebAssembly's own exceptions carry the game's failures; they cost nothing
-# until one is thrown.
-set(KELVO_WEB_FLAGS -fwasm-exceptions)
-set(KELVO_STB_DIR /usr/include/stb)
+# until one is thrown. Every wing is compiled and linked with them.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
-add_library(kelvo_web_core STATIC ${KELVO_WEB_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/platform/web/WebFaces.cpp)
-target_include_directories(kelvo_web_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(kelvo_web_core SYSTEM PRIVATE ${KELVO_STB_DIR})
-target_compile_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} PRIVATE ${KELVO_WARNINGS})
-target_compile_definitions(kelvo_web_core PUBLIC KELVO_VERSION="${PROJECT_VERSION}")
+# The browser's back end, the one wing that sees Emscripten's interfaces.
+kelvo_wing(kelvo_web SOURCES ${KELVO_WEB_SOURCES} USES kelvo_platform kelvo_media kelvo_system)
 # The stack of 5 MB that Emscripten gave before 3.1.27 cut it to 64 kB, which
 # the game outgrows (TOTAL_STACK is the setting's older name).
 if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
@@ -23,7 +21,7 @@ if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
 else()
   set(KELVO_WEB_STACK -sSTACK_SIZE=5MB)
 endif()
-target_link_options(kelvo_web_core PUBLIC ${KELVO_WEB_FLAGS} -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
+set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
 
 # The faces the desktop's fontconfig finds on Debian, in the page under the
 # same paths. Debian 13 keeps Liberation 2 in liberation/, Debian 12 in
@@ -46,10 +44,11 @@ foreach(name ${KELVO_WEB_FONTS})
 endforeach()
 
 set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
-add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp ${CMAKE_SOURCE_DIR}/platform/web/WebPlatform.cpp)
+add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 target_compile_options(kelvo_page PRIVATE ${KELVO_WARNINGS})
-target_link_libraries(kelvo_page PRIVATE kelvo_web_core)
+target_link_libraries(kelvo_page PRIVATE kelvo_app kelvo_web)
 target_link_options(kelvo_page PRIVATE
+  ${KELVO_WEB_LINK}
   "SHELL:--shell-file ${KELVO_PAGE_DIR}/index.html"
   ${KELVO_WEB_PRELOAD}
   -lidbfs.js
@@ -63,8 +62,9 @@ add_custom_command(TARGET kelvo_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_WEB_OUT})
 
 add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
-target_link_libraries(kelvo_timedemo PRIVATE kelvo_web_core)
+target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo_timedemo PRIVATE kelvo_app kelvo_web)
 # The real file system, and an instance made at once: Node's fetch cannot
 # read the .wasm from a path.
-target_link_options(kelvo_timedemo PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+target_link_options(kelvo_timedemo PRIVATE ${KELVO_WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(kelvo_timedemo PROPERTIES OUTPUT_NAME kelvo-timedemo SUFFIX .js)

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Numeric.h"
 #include "engine/Ge2DEngine.h"
 #include "engine/GeMap.h"
 #include "engine/GeTileDescriptor.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

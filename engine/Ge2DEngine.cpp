@@ -1,6 +1,6 @@
 #include "engine/Ge2DEngine.h"
 
-#include "platform/Numeric.h"
+#include "base/Numeric.h"
 
 namespace kelvo {
 

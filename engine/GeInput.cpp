@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Numeric.h"
+#include "base/Numeric.h"
 
 namespace kelvo {
 

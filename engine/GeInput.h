@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/ScreenSize.h"
 #include "platform/Platform.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/FileReplacement.h"
-#include "platform/InputFile.h"
-#include "platform/LittleEndian.h"
-#include "platform/Numeric.h"
+#include "base/LittleEndian.h"
+#include "base/Numeric.h"
+#include "system/FileReplacement.h"
+#include "system/InputFile.h"
 
 namespace kelvo {
 

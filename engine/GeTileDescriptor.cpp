@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Failure.h"
-#include "platform/Numeric.h"
+#include "base/Failure.h"
+#include "base/Numeric.h"
 
 namespace kelvo {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Color.h"
+#include "base/Color.h"
 
 namespace kelvo::colours {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/Fnv1a.h"
 #include "game/frmKelvo.h"
-#include "platform/Fnv1a.h"
 
 namespace kelvo {
 

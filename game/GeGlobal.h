@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Table.h"
+#include "base/Table.h"
 
 namespace kelvo {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "engine/GeSprite.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Numeric.h"
+#include "base/Numeric.h"
 
 namespace kelvo {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/Failure.h"
 #include "engine/GeSprite.h"
-#include "platform/Failure.h"
 
 namespace kelvo {
 

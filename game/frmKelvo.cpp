@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 
 namespace kelvo {
 

@@ -16,7 +16,7 @@
 #include "engine/GeInput.h"
 #include "game/GeGlobal.h"
 #include "game/SpriteCollection.h"
-#include "platform/Font.h"
+#include "media/Font.h"
 #include "platform/Platform.h"
 #include "sound/SoundModule.h"
 

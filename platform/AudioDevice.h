@@ -9,18 +9,6 @@
 
 namespace kelvo {
 
-// A wave file is read whole and converted in memory. 64 MiB is
-// over five minutes of 48 kHz 16-bit stereo, far longer than a sound effect.
-constexpr int64_t kMaxWaveBytes = int64_t{64} << 20;
-
-// The wave file at path, whole, into room (whose capacity is kept). Throws
-// GameFailure naming the file when it is missing, unreadable, no regular
-// file, too long or empty.
-void ReadWaveFile(const std::string& path, std::string& room);
-// The same, and checked as a wave (WaveFile.h): a damaged one is a failure
-// naming the file and what is wrong with it.
-void ReadCheckedWave(const std::string& path, std::string& room);
-
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

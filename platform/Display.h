@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Surface.h"
+#include "media/Surface.h"
 
 namespace kelvo {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "base/Failure.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
-#include "platform/Failure.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
@@ -29,8 +29,5 @@ struct Platform {
     // own data folder when the game is installed (GameFiles.h).
     std::string highScoresFile;
 };
-
-// The folder of the running executable, from /proc/self/exe.
-std::string ExecutableFolder();
 
 }  // namespace kelvo

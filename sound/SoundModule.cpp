@@ -1,7 +1,7 @@
 #include "sound/SoundModule.h"
 
-#include "platform/ExitStatus.h"
-#include "platform/Numeric.h"
+#include "base/ExitStatus.h"
+#include "base/Numeric.h"
 
 namespace kelvo {
 

@@ -24,11 +24,11 @@
 #include <fstream>
 #include <string>
 
+#include "base/Failure.h"
 #include "game/frmKelvo.h"
-#include "platform/Failure.h"
-#include "platform/GameFiles.h"
-#include "platform/InputFile.h"
 #include "platform/web/WebPlatform.h"
+#include "system/GameFiles.h"
+#include "system/InputFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/DemoRunner.h"
-#include "platform/ExitStatus.h"
+#include "base/ExitStatus.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,10 +1,10 @@
 // Enemy movement, drawing and firing.
 #include <cmath>
 
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Motion.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/Numeric.h"
 #include "game/GeGlobal.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
 // The starfield behind the play: twenty stars falling at their own speeds,
 // wrapping to the top at a new column and speed.
+#include "base/Color.h"
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/frmKelvo.h"
-#include "platform/Color.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
 // The status bar and the on-screen text, drawn last in a game frame so they
 // cover whatever reaches the bottom rows.
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Colours.h"
 #include "game/NumberText.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 // The thirteen bitmaps of the game, loaded at start-up under their names.
+#include "base/ScreenSize.h"
 #include "game/frmKelvo.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

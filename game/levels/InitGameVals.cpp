@@ -1,10 +1,10 @@
 // Preparing a new game: every game value in its start state, in a fixed
 // order, because the random draws of the first level and the starfield
 // follow one another.
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

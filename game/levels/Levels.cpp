@@ -1,10 +1,10 @@
 // The ten levels: building a formation and moving on when a level is cleared.
 #include <cmath>
 
+#include "base/Numeric.h"
 #include "game/Motion.h"
 #include "game/Roll.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

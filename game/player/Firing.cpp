@@ -2,10 +2,10 @@
 // patterns of the weapons.
 #include <cmath>
 
+#include "base/Numeric.h"
 #include "game/Motion.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
 // The player's bullets and their hits.
+#include "base/Numeric.h"
 #include "game/Motion.h"
 #include "game/Rules.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

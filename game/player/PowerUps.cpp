@@ -1,10 +1,10 @@
 // Power-ups and the timed specials.
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Motion.h"
 #include "game/Roll.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

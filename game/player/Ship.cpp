@@ -1,10 +1,10 @@
 // The player's ship: movement in its band, the cross-hair lines, drawing and
 // the image that follows the weapon.
+#include "base/Color.h"
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Rules.h"
 #include "game/frmKelvo.h"
-#include "platform/Color.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

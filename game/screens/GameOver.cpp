@@ -1,9 +1,9 @@
 // The game-over screen: explosions at random places, four a second from the
 // screen's own first frame, and Return back to the start screen.
+#include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

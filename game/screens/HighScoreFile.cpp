@@ -6,9 +6,9 @@
 
 #include "game/HighScoreTable.h"
 #include "game/frmKelvo.h"
-#include "platform/FileReplacement.h"
-#include "platform/GameFiles.h"
-#include "platform/InputFile.h"
+#include "system/FileReplacement.h"
+#include "system/GameFiles.h"
+#include "system/InputFile.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
 // The high-score screen, and the button, the click gate and the click
 // explosion it shares with the start screen.
+#include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/HighScoreTable.h"
 #include "game/NumberText.h"
 #include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
 // The name entry for a new high score: letters and blanks typed with key
 // repeat, Backspace, and Return putting the entry into the table and its file.
+#include "base/Numeric.h"
+#include "base/ScreenSize.h"
 #include "game/Colours.h"
 #include "game/HighScoreTable.h"
 #include "game/NumberText.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
-#include "platform/ScreenSize.h"
 
 namespace kelvo {
 

@@ -2,10 +2,10 @@
 // its step, and the clock marks carried forward while the game stands still.
 #include <cmath>
 
+#include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/NumberText.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

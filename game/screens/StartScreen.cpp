@@ -1,9 +1,9 @@
 // The start screen and the mouse pointer.
 #include <cmath>
 
+#include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/frmKelvo.h"
-#include "platform/Numeric.h"
 
 namespace kelvo {
 

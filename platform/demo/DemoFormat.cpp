@@ -6,8 +6,8 @@
 #include <limits>
 #include <new>
 
-#include "platform/InputFile.h"
-#include "platform/LittleEndian.h"
+#include "base/LittleEndian.h"
+#include "system/InputFile.h"
 
 namespace kelvo::demo {
 

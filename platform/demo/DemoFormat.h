@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ExitStatus.h"
-#include "platform/Fnv1a.h"
+#include "base/ExitStatus.h"
+#include "base/Fnv1a.h"
 #include "platform/Input.h"
 
 namespace kelvo::demo {

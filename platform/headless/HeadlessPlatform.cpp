@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Failure.h"
-#include "platform/GameFiles.h"
-#include "platform/InputFile.h"
+#include "base/Failure.h"
+#include "media/WaveFile.h"
+#include "system/GameFiles.h"
+#include "system/InputFile.h"
 
 namespace kelvo::headless {
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "media/TextRenderer.h"
 #include "platform/ControllerMap.h"
 #include "platform/FramePacer.h"
 #include "platform/Platform.h"
 #include "platform/PointerHold.h"
-#include "platform/TextRenderer.h"
+#include "system/ExecutableFolder.h"
 
 namespace kelvo::headless {
 

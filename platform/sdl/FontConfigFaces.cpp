@@ -2,8 +2,8 @@
 // scalable font, preferring a real bold file to a synthetic bold.
 #include <fontconfig/fontconfig.h>
 
-#include "platform/Failure.h"
-#include "platform/FontFaces.h"
+#include "base/Failure.h"
+#include "media/FontFaces.h"
 
 namespace kelvo::text {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Surface.h"
+#include "media/Surface.h"
 
 namespace kelvo::sdl {
 

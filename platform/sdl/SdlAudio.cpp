@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Failure.h"
+#include "base/Failure.h"
+#include "media/WaveFile.h"
 
 namespace kelvo::sdl {
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlDisplay.h"
 
-#include "platform/Process.h"
+#include "system/Process.h"
 
 namespace kelvo::sdl {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Failure.h"
+#include "base/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/WrapText.h"
 

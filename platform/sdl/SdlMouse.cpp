@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/Failure.h"
+#include "base/Failure.h"
 #include "platform/Input.h"
 
 namespace kelvo::sdl {

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include "platform/GameFiles.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlOptions.h"
+#include "system/ExecutableFolder.h"
+#include "system/GameFiles.h"
 
 namespace kelvo::sdl {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Failure.h"
+#include "base/Failure.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlPacing.h"
 #include "platform/sdl/X11Watch.h"

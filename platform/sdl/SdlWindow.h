@@ -14,13 +14,13 @@
 #include <memory>
 #include <optional>
 
+#include "base/ScreenSize.h"
+#include "media/Surface.h"
+#include "media/TextRenderer.h"
 #include "platform/FramePacer.h"
-#include "platform/Process.h"
-#include "platform/ScreenSize.h"
-#include "platform/Surface.h"
-#include "platform/TextRenderer.h"
 #include "platform/sdl/SdlOptions.h"
 #include "platform/sdl/SdlPtr.h"
+#include "system/Process.h"
 
 namespace kelvo::sdl {
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SilentAudio.h"
 
-#include "platform/Failure.h"
+#include "base/Failure.h"
+#include "media/WaveFile.h"
 #include "platform/sdl/SdlPtr.h"
 
 namespace kelvo::sdl {

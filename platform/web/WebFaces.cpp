@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Failure.h"
-#include "platform/FontFaces.h"
+#include "base/Failure.h"
+#include "media/FontFaces.h"
 
 namespace kelvo::text {
 

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Failure.h"
+#include "media/TextRenderer.h"
+#include "media/WaveFile.h"
 #include "platform/AudioDevice.h"
-#include "platform/Failure.h"
-#include "platform/GameFiles.h"
-#include "platform/TextRenderer.h"
-#include "platform/WaveFile.h"
 #include "platform/web/DomKeys.h"
+#include "system/GameFiles.h"
 
 namespace kelvo::web {
 

@@ -22,7 +22,7 @@ namespace kelvo {
 namespace {
 
 // The bytes a map file must hold, written out here rather than through
-// platform/LittleEndian.h, so the check does not share a mistake with the code.
+// base/LittleEndian.h, so the check does not share a mistake with the code.
 std::string Le32(std::initializer_list<int64_t> values) {
     std::string bytes;
     for (int64_t v : values) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/BitmapFile.h"
+#include "media/BitmapFile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using kelvo::fuzz::Check;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Failure.h"
-#include "platform/FontFile.h"
+#include "base/Failure.h"
+#include "media/FontFile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using kelvo::fuzz::Check;

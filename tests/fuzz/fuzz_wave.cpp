@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WaveFile.h"
+#include "media/WaveFile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using kelvo::fuzz::Check;

@@ -7,7 +7,7 @@
 set -u
 cd "$1" || exit 1
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.a-z]|fontconfig/)'
-found=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" platform engine sound game app tools |
+found=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" base system media platform engine sound game app tools |
         grep -v '^platform/sdl/')
 if [ -n "$found" ]; then
   echo "SDL headers outside platform/sdl/:"

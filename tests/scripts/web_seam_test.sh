@@ -11,7 +11,7 @@ fail() { echo "web seam FAILED: $*"; exit 1; }
 list() { cmake -DKELVO_PRINT="$1" -P cmake/Sources.cmake | grep . | sed "s|^$(pwd)/||" | LC_ALL=C sort; }
 web=$(list web) && desktop=$(list desktop) && only=$(list desktop-only) || fail "cmake/Sources.cmake printed no list"
 [ -n "$web" ] && [ -n "$only" ] || fail "an empty list: web ($web), desktop-only ($only)"
-grep -q '^platform/Process\.cpp$' <<<"$only" || fail "platform/Process.cpp is not on the desktop-only list"
+grep -q '^system/Process\.cpp$' <<<"$only" || fail "system/Process.cpp is not on the desktop-only list"
 [ "$(LC_ALL=C sort <<<"$web"$'\n'"$only")" = "$desktop" ] || fail "the web and desktop-only lists together are not the desktop's"
 
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(sys/prctl\.h|signal\.h|csignal|sys/wait\.h|spawn\.h)>'

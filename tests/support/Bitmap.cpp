@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/LittleEndian.h"
+#include "base/LittleEndian.h"
 
 namespace kelvo::test {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Font.h"
+#include "media/Font.h"
 
 namespace kelvo::test {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/Surface.h"
+#include "media/Surface.h"
 
 namespace kelvo::test {
 

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Read here on their own rather than through platform/LittleEndian.h, so the
+// Read here on their own rather than through base/LittleEndian.h, so the
 // check does not share a mistake with the writer.
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);

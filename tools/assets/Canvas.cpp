@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "DetMath.h"
-#include "platform/LittleEndian.h"
+#include "base/LittleEndian.h"
 
 namespace kelvo::assets {
 

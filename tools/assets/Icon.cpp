@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/LittleEndian.h"
+#include "base/LittleEndian.h"
 
 #include "Art.h"
 #include "ArtCommon.h"

@@ -6,7 +6,7 @@
 
 #include "Art.h"
 #include "DetMath.h"
-#include "platform/LittleEndian.h"
+#include "base/LittleEndian.h"
 
 namespace kelvo::assets {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Color.h"
+#include "base/Color.h"
 #include "tests/game/levels/PlayFixture.h"
 
 namespace kelvo::test {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Failure.h"
+#include "base/Color.h"
+#include "base/Failure.h"
 #include "tests/game/levels/PlayFixture.h"
 
 namespace kelvo::test {

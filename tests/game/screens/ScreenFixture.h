@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Color.h"
 #include "game/frmKelvo.h"
-#include "platform/Color.h"
-#include "platform/TextRenderer.h"
+#include "media/TextRenderer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/Bitmap.h"
 #include "tests/support/TestFolder.h"
