@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/web/FramePacer.h"
+#include "platform/web/AnimationFramePacer.h"
 
 namespace kelvo::web {
 
@@ -26,7 +26,7 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     Platform& Get();
-    FramePacer& Pacer();
+    AnimationFramePacer& Pacer();
     // The mouse was let go (the browser's Escape, another tab): the game
     // waits until the player clicks the picture again.
     bool Paused() const;

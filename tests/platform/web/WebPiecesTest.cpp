@@ -13,7 +13,7 @@
 #include "media/WaveFile.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/web/DomKeys.h"
-#include "platform/web/FramePacer.h"
+#include "platform/web/AnimationFramePacer.h"
 
 namespace kelvo::web {
 namespace {
@@ -72,7 +72,7 @@ struct Animation {
 };
 
 std::vector<double> GameFrames(const Animation& a) {
-    FramePacer pacer;
+    AnimationFramePacer pacer;
     std::mt19937 random(static_cast<unsigned>(a.hz * 1000));
     std::uniform_real_distribution<double> jitter(-a.jitterMs, a.jitterMs);
     std::vector<double> frames;
@@ -96,14 +96,14 @@ double PerSecond(const std::vector<double>& f) {
 // every one a tick's refreshes after the last, so none is ever dropped or
 // doubled; elsewhere each second holds sixty and no gap is longer than a
 // tick and a refresh.
-TEST(FramePacer, SixtyGameFramesASecondAtEveryDisplayRate) {
+TEST(AnimationFramePacer, SixtyGameFramesASecondAtEveryDisplayRate) {
     for (const double hz : {59.94, 60.0, 60.0025, 60.01, 75.0, 100.0, 120.0, 144.0, 165.0, 240.0}) {
         for (const double jitter : {0.0, 0.5}) {
             const std::vector<double> f = GameFrames({hz, 300.0, 11, jitter});
             const double fps = PerSecond(f);
             EXPECT_GE(fps, 59.7) << hz << " Hz, jitter " << jitter;
             EXPECT_LE(fps, 60.3) << hz << " Hz, jitter " << jitter;
-            const int32_t perTick = FramePacer::RefreshesPerTick(1000 / hz);
+            const int32_t perTick = AnimationFramePacer::RefreshesPerTick(1000 / hz);
             for (size_t k = 1; k < f.size(); ++k) {
                 if (f[k] < 1000) continue;
                 const double refreshes = std::round((f[k] - f[k - 1]) * hz / 1000);
@@ -123,7 +123,7 @@ TEST(FramePacer, SixtyGameFramesASecondAtEveryDisplayRate) {
     }
 }
 
-TEST(FramePacer, ThePeriodIsMeasuredAndLockedOnlyNearAWholePartOfATick) {
+TEST(AnimationFramePacer, ThePeriodIsMeasuredAndLockedOnlyNearAWholePartOfATick) {
     const struct {
         double hz;
         int32_t perTick;
@@ -134,11 +134,11 @@ TEST(FramePacer, ThePeriodIsMeasuredAndLockedOnlyNearAWholePartOfATick) {
         EXPECT_EQ(period.Ms(), 0) << "known before any frame";
         for (int k = 0; k < 40; ++k) period.Add(k == 20 ? 500 : 1000 / c.hz);  // one long gap
         EXPECT_NEAR(period.Ms(), 1000 / c.hz, 1e-9) << c.hz << " Hz";
-        EXPECT_EQ(FramePacer::RefreshesPerTick(period.Ms()), c.perTick) << c.hz << " Hz";
+        EXPECT_EQ(AnimationFramePacer::RefreshesPerTick(period.Ms()), c.perTick) << c.hz << " Hz";
     }
 }
 
-TEST(FramePacer, AfterAGapTheFramesKeepTheirCadenceInsteadOfCatchingUp) {
+TEST(AnimationFramePacer, AfterAGapTheFramesKeepTheirCadenceInsteadOfCatchingUp) {
     for (const double hz : {60.0, 75.0, 144.0}) {
         for (const double gap : {50.0, 400.0, 5000.0}) {
             const std::vector<double> f = GameFrames({hz, 10.0, 11, 0, 3000, gap});
@@ -159,7 +159,7 @@ TEST(FramePacer, AfterAGapTheFramesKeepTheirCadenceInsteadOfCatchingUp) {
 
 // The game's sleep counts in the refreshes of the 60 Hz display, whatever
 // the browser's rate: 11 ms fits in a tick, 17 and 20 ms take two, 40 three.
-TEST(FramePacer, TheGamesSleepHoldsTheNextFrameBackAsOnTheSixtyHertzDisplay) {
+TEST(AnimationFramePacer, TheGamesSleepHoldsTheNextFrameBackAsOnTheSixtyHertzDisplay) {
     const struct {
         int32_t sleepMs;
         double fps;

@@ -57,7 +57,7 @@ private:
     int count_ = 0;
 };
 
-class FramePacer {
+class AnimationFramePacer {
 public:
     static constexpr double kTickMs = 1000.0 * kTickSeconds;
     // How near a whole part of a tick a refresh must be to lock to it: 59.85

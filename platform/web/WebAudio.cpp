@@ -1,0 +1,90 @@
+#include "platform/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+#include "media/WaveFile.h"
+
+namespace kelvo::web {
+
+namespace {
+
+// JavaScript inside: the C++ formatter would break its operators.
+// clang-format off
+EM_JS(int, kelvo_audio_open, (), {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+        const audio = Module.kelvoAudio = {context : new Context(), buffers : []};
+        // Browsers start sound only after the player has done something.
+        const resume = function() {
+            if (audio.context.state !== "running") audio.context.resume();
+        };
+        for (const type of["pointerdown", "keydown", "touchstart"]) document.addEventListener(type, resume, true);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, kelvo_audio_load, (int id, int channels, int frames, int rate, const float* left, const float* right), {
+    const audio = Module.kelvoAudio;
+    const buffer = audio.context.createBuffer(channels, Math.max(frames, 1), rate);
+    buffer.copyToChannel(HEAPF32.subarray(left >> 2, (left >> 2) + frames), 0);
+    if (channels > 1) buffer.copyToChannel(HEAPF32.subarray(right >> 2, (right >> 2) + frames), 1);
+    audio.buffers[id] = buffer;
+});
+
+EM_JS(void, kelvo_audio_play, (int id, int looping), {
+    const audio = Module.kelvoAudio;
+    // Sounds of the time before the player's first gesture are not kept
+    // for later, which would play them all at once.
+    if (!audio || audio.context.state !== "running") return;
+    const source = audio.context.createBufferSource();
+    source.buffer = audio.buffers[id];
+    source.loop = !!looping;
+    source.connect(audio.context.destination);
+    source.start();
+});
+
+EM_JS(void, kelvo_audio_close, (), {
+    if (Module.kelvoAudio) Module.kelvoAudio.context.close();
+    Module.kelvoAudio = null;
+});
+
+// clang-format on
+
+}  // namespace
+
+bool WebAudio::Open() {
+    open_ = kelvo_audio_open() != 0;
+    return open_;
+}
+
+void WebAudio::Play(const std::string& path, bool looping) {
+    Load(path);
+    kelvo_audio_play(ids_.at(path), looping ? 1 : 0);
+}
+
+void WebAudio::Close() {
+    if (open_) kelvo_audio_close();
+    open_ = false;
+    ids_.clear();
+}
+
+int WebAudio::Decode(const std::string& path) {
+    std::string file;
+    ReadWaveFile(path, file);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    WaveSamples wave;
+    std::string why;
+    if (!ParseWave(bytes, &wave, &why)) throw GameFailure("damaged wave file " + path + ": " + why);
+    const int id = static_cast<int>(ids_.size());
+    const int frames = static_cast<int>(wave.samples[0].size());
+    kelvo_audio_load(id, wave.channels, frames, wave.rate, wave.samples[0].data(),
+                     wave.channels > 1 ? wave.samples[1].data() : wave.samples[0].data());
+    return id;
+}
+
+}  // namespace kelvo::web
