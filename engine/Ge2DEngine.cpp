@@ -112,18 +112,18 @@ std::shared_ptr<GeSprite> Ge2DEngine::CreateSprite(const std::string& sSurfaceNa
     return sprite;
 }
 
-void Ge2DEngine::CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t lx, int32_t ly, int32_t lw,
-                                  int32_t lh) {
+void Ge2DEngine::CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t sourceLeft, int32_t sourceTop,
+                                  int32_t sourceWidth, int32_t sourceHeight) {
     into.lx = 0;
     into.ly = 0;
     into.lSpeedX = 0;
     into.lSpeedY = 0;
     into.i = 0;
     into.lZoom(1);
-    into.lOffsetX = lx;
-    into.lOffsetY = ly;
-    into.lWidth = lw;
-    into.lHeight = lh;
+    into.lOffsetX = sourceLeft;
+    into.lOffsetY = sourceTop;
+    into.lWidth = sourceWidth;
+    into.lHeight = sourceHeight;
     into.sSurfaceName.assign(sSurfaceName);
 }
 

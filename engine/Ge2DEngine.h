@@ -46,12 +46,15 @@ public:
     std::shared_ptr<GeSprite> CreateSprite(const std::string& sSurfaceName, int32_t lx, int32_t ly, int32_t lw,
                                            int32_t lh);
     // The same fields on a sprite the caller reuses, so drawing a picture
-    // per frame allocates nothing.
-    static void CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t lx, int32_t ly, int32_t lw,
-                                 int32_t lh);
+    // per frame allocates nothing; the screen position is (0, 0) again.
+    static void CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName, int32_t sourceLeft, int32_t sourceTop,
+                                 int32_t sourceWidth, int32_t sourceHeight);
     // Never reports: a sprite that cannot be drawn draws nothing.
     void DrawSprite(const GeSprite& aSprite);
 
+    // The map's scroll position at the screen point (lx, ly), on to the
+    // right and bottom edges: DrawMap copies the tiles opaquely, DrawMap2
+    // leaves the tile surface's colour key transparent (a layer over another).
     void DrawMap(GeMap& oMap, GeTileDescriptor& oTileDesc, int32_t lx, int32_t ly);
     void DrawMap2(GeMap& oMap, GeTileDescriptor& oTileDesc, int32_t lx, int32_t ly);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/GeGlobal.h"
 
@@ -17,10 +18,19 @@ using HighScoreTable = Table1<tHighScore, 10>;
 // kNameRight: a name typed is never wider, one read from the file is cut there.
 constexpr int32_t kNameLeft = 300, kNameRight = 589;
 
-// The table in text; rest is what follows the tenth line, which the table
-// never reads but a save keeps as it was. Throws GameFailure naming path and
-// the row when the text holds no table.
-HighScoreTable ParseHighScores(const std::string& text, const std::string& path, std::string* rest);
+// What a text holds: the table and what follows its tenth line, which the
+// table never reads but a save keeps as it was. A badRow other than 0 says
+// the text holds no table: that row is the first that is none, why says what
+// is wrong in it, and table and rest are then incomplete.
+struct ParsedHighScores {
+    HighScoreTable table;
+    std::string rest;
+    int32_t badRow = 0;
+    std::string why;
+};
+
+// Text to table and table to text; neither touches a file.
+ParsedHighScores ParseHighScores(std::string_view text);
 std::string HighScoreText(const HighScoreTable& table);
 
 // The row a score would take: just below the last row, counting from the

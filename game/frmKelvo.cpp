@@ -204,8 +204,9 @@ void frmKelvo::SetFont(const FontChange& change) {
     back.SetFont(oFont);
 }
 
-GeSprite& frmKelvo::WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh) {
-    Ge2DEngine::CreateSpriteInto(*workSprite_, surface, lx, ly, lw, lh);
+GeSprite& frmKelvo::WorkSprite(std::string_view surface, int32_t sourceLeft, int32_t sourceTop, int32_t sourceWidth,
+                               int32_t sourceHeight) {
+    Ge2DEngine::CreateSpriteInto(*workSprite_, surface, sourceLeft, sourceTop, sourceWidth, sourceHeight);
     oSprite = workSprite_;
     return *workSprite_;
 }

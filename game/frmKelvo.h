@@ -187,9 +187,11 @@ protected:
     // seconds after the last one taken. Marks its time and gives where the
     // pointer is.
     std::optional<Click> TakeClick();
-    // The reusable work sprite: filled as a new sprite would be and made
-    // oSprite. Never add it to a collection; bullets come from Spawn.
-    GeSprite& WorkSprite(std::string_view surface, int32_t lx, int32_t ly, int32_t lw, int32_t lh);
+    // The reusable work sprite: filled as a new sprite would be, showing that
+    // rectangle of the surface, and made oSprite. Never add it to a
+    // collection; bullets come from Spawn.
+    GeSprite& WorkSprite(std::string_view surface, int32_t sourceLeft, int32_t sourceTop, int32_t sourceWidth,
+                         int32_t sourceHeight);
 
     const std::string pathShotFolder_;  // folder + "/"
     const std::string pathEShot_, pathSmallExplosion_, pathBigExplosion_, pathHighScores_;

@@ -1,8 +1,8 @@
 // Enemy bullets and the damage they do.
 #include "base/Numeric.h"
+#include "game/Explosions.h"
 #include "game/Motion.h"
 #include "game/Rules.h"
-#include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 
 namespace kelvo {

@@ -1,6 +1,5 @@
 // Explosions: animated and drawn, each entry in its own time.
-#include "game/enemies/Explosions.h"
-
+#include "base/Numeric.h"
 #include "game/frmKelvo.h"
 
 namespace kelvo {

@@ -28,12 +28,12 @@ void frmKelvo::CheckFire() {
     const GeSprite& ship = Player();
     // Bullets are not made oSprite: a second holder would keep a finished
     // bullet from being reused by the collection.
-    auto launch = [&](double lx, double ly, float speedX, float speedY) {
+    auto launch = [&](double left, double top, float speedX, float speedY) {
         SpriteCollection::Ptr bullet = cPlayerBullets.Spawn();
         Ge2DEngine::CreateSpriteInto(*bullet, "Bullets", Mul32(Sub32(weapon.intNumber, 1), 15), 0,
                                      weapon.intBulletWidth, weapon.intBulletHeight);
-        bullet->lx = NearestI32(lx, "bullet x");
-        bullet->ly = NearestI32(ly, "bullet y");
+        bullet->lx = NearestI32(left, "bullet x");
+        bullet->ly = NearestI32(top, "bullet y");
         bullet->lSpeedX = speedX;
         bullet->lSpeedY = speedY;
         bullet->i = weapon.intNumber;
@@ -43,8 +43,8 @@ void frmKelvo::CheckFire() {
     if (weapon.intNumber == weapon::kGun) {
         // The left or the right gun, at random.
         const double gun = WholePart(Rnd() * 2.0);
-        const double lx = gun == 0 ? ship.lWidth / 2.0 + ship.lx - 12 : ship.lWidth / 2.0 + ship.lx + 7;
-        launch(lx, ship.ly, 0, weapon.sngSpeed);
+        const double left = gun == 0 ? ship.lWidth / 2.0 + ship.lx - 12 : ship.lWidth / 2.0 + ship.lx + 7;
+        launch(left, ship.ly, 0, weapon.sngSpeed);
     } else if (weapon.intNumber == weapon::kLaser) {
         launch(ship.lWidth / 2.0 + ship.lx - 1, ship.ly, 0, weapon.sngSpeed);
     } else {

@@ -2,7 +2,7 @@
 // screen's own first frame, and Return back to the start screen.
 #include "base/Numeric.h"
 #include "game/Colours.h"
-#include "game/enemies/Explosions.h"
+#include "game/Explosions.h"
 #include "game/frmKelvo.h"
 
 namespace kelvo {

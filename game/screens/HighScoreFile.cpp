@@ -2,7 +2,8 @@
 // each ended by carriage return and line feed. A save merges: under the
 // file's lock it reads the table as the file holds it now (another game may
 // have saved since this one loaded), puts the new row in and writes that.
-#include <limits>
+#include <string>
+#include <utility>
 
 #include "game/HighScoreTable.h"
 #include "game/frmKelvo.h"
@@ -14,108 +15,18 @@ namespace kelvo {
 
 namespace {
 
-class RowReader {
-public:
-    RowReader(const std::string& text, const std::string& path) : s_(text), path_(path) {}
-
-    tHighScore Read(int row) {
-        row_ = row;
-        tHighScore h;
-        SkipBlanks();
-        if (pos_ >= s_.size()) Fail("the file ends before row " + std::to_string(row) + " of 10");
-        h.Score = ReadScore();
-        SkipBlanks();
-        Expect(',');
-        SkipBlanks();
-        Expect('"');
-        const size_t close = s_.find('"', pos_);
-        if (close == std::string::npos) Fail("the name has no closing quote");
-        h.Name = s_.substr(pos_, close - pos_);
-        if (h.Name.find_first_of("\r\n") != std::string::npos) Fail("the name has no closing quote");
-        pos_ = close + 1;
-        SkipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == '\r') ++pos_;
-        if (pos_ < s_.size() && s_[pos_] == '\n') {
-            ++pos_;
-        } else if (pos_ < s_.size()) {
-            Fail("unexpected text after the name");
-        }
-        return h;
+// The table the file holds; a file that holds none is a failure naming it and
+// its first bad row.
+ParsedHighScores TableOfFile(const std::string& text, const std::string& path) {
+    ParsedHighScores parsed = ParseHighScores(text);
+    if (parsed.badRow != 0) {
+        throw GameFailure("malformed high-score file " + path + ", row " + std::to_string(parsed.badRow) + ": " +
+                          parsed.why);
     }
-    size_t Position() const { return pos_; }
-
-private:
-    [[noreturn]] void Fail(const std::string& why) const {
-        throw GameFailure("malformed high-score file " + path_ + ", row " + std::to_string(row_) + ": " + why);
-    }
-    void SkipBlanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
-    }
-    void Expect(char c) {
-        if (pos_ >= s_.size() || s_[pos_] != c) Fail(std::string("expected '") + c + "'");
-        ++pos_;
-    }
-    int32_t ReadScore() {
-        bool negative = false;
-        if (pos_ < s_.size() && (s_[pos_] == '-' || s_[pos_] == '+')) negative = s_[pos_++] == '-';
-        int64_t v = 0;
-        size_t digits = 0;
-        while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
-            v = v * 10 + (s_[pos_++] - '0');
-            if (v > int64_t{std::numeric_limits<int32_t>::max()} + 1) Fail("the score is out of range");
-            ++digits;
-        }
-        if (digits == 0) Fail("the score is not a number");
-        if (negative) v = -v;
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-            Fail("the score is out of range");
-        }
-        return static_cast<int32_t>(v);
-    }
-
-    const std::string& s_;
-    const std::string& path_;
-    size_t pos_ = 0;
-    int row_ = 0;
-};
+    return parsed;
+}
 
 }  // namespace
-
-HighScoreTable ParseHighScores(const std::string& text, const std::string& path, std::string* rest) {
-    RowReader reader(text, path);
-    HighScoreTable table;
-    for (int i = 1; i <= 10; ++i) table(i) = reader.Read(i);
-    if (rest) *rest = text.substr(reader.Position());
-    return table;
-}
-
-std::string HighScoreText(const HighScoreTable& table) {
-    std::string out;
-    for (int i = 1; i <= 10; ++i) {
-        out += std::to_string(table(i).Score);
-        out += ",\"";
-        out += table(i).Name;
-        out += "\"\r\n";
-    }
-    return out;
-}
-
-int32_t RankIn(const HighScoreTable& table, int32_t score) {
-    // From the bottom up to the first strictly greater score: an equal score
-    // goes above the entries it ties with.
-    for (int32_t i = 10; i >= 1; --i) {
-        if (score < table(i).Score) return i + 1;
-    }
-    return 1;
-}
-
-bool InsertHighScore(HighScoreTable& table, const tHighScore& entry) {
-    const int32_t r = RankIn(table, entry.Score);
-    if (r > 10) return false;
-    for (int32_t i = 10; i >= r + 1; --i) table(i) = table(i - 1);
-    table(r) = entry;
-    return true;
-}
 
 void frmKelvo::LoadHighScores() {
     InputFile in;
@@ -124,7 +35,7 @@ void frmKelvo::LoadHighScores() {
         throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + in.Why());
     }
     // Only a whole table replaces the one in memory.
-    g.HighScores = ParseHighScores(contents, pathHighScores_, nullptr);
+    g.HighScores = TableOfFile(contents, pathHighScores_).table;
 }
 
 void frmKelvo::SaveHighScores(const tHighScore& entry) {
@@ -133,11 +44,17 @@ void frmKelvo::SaveHighScores(const tHighScore& entry) {
         const std::string also = file.Target() != pathHighScores_ ? " (" + file.Target() + ")" : "";
         throw GameFailure("cannot write the high-score file " + pathHighScores_ + also + ": " + why);
     };
-    std::string current, rest;
+    std::string current;
     if (!file.ReadCurrent(current, kMaxHighScoreFileBytes)) fail(file.Why());
     // A table that went missing since the game loaded it is made again from
     // the one in memory; a damaged one is named and never replaced.
-    HighScoreTable table = file.Existed() ? ParseHighScores(current, pathHighScores_, &rest) : g.HighScores;
+    HighScoreTable table = g.HighScores;
+    std::string rest;
+    if (file.Existed()) {
+        ParsedHighScores held = TableOfFile(current, pathHighScores_);
+        table = std::move(held.table);
+        rest = std::move(held.rest);
+    }
     if (InsertHighScore(table, entry)) {
         const std::string out = HighScoreText(table) + rest;
         if (!file.Write(out.data(), out.size()) || !file.Commit()) fail(file.Why());

@@ -2,9 +2,9 @@
 // explosion it shares with the start screen.
 #include "base/Numeric.h"
 #include "game/Colours.h"
+#include "game/Explosions.h"
 #include "game/HighScoreTable.h"
 #include "game/NumberText.h"
-#include "game/enemies/Explosions.h"
 #include "game/frmKelvo.h"
 
 namespace kelvo {

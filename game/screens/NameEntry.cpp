@@ -18,10 +18,10 @@ constexpr int32_t kAmber = colours::Colour(235, 153, 0);
 
 // The character each key from Backspace (14) to Space (57) types; 0 for the
 // keys the name ignores. Backspace is handled on its own.
-constexpr int32_t kFirstNameKey = dik::BACK, kLastNameKey = dik::SPACE;
+constexpr int32_t kLowestNameKey = dik::BACK, kHighestNameKey = dik::SPACE;
 // Laid out by key code ranges; the formatter would put one entry a line.
 // clang-format off
-constexpr char kKeyChar[kLastNameKey + 1] = {
+constexpr char kKeyChar[kHighestNameKey + 1] = {
     // 0 to 15: Tab at 15 and everything below it types nothing.
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     // 16 to 25
@@ -42,7 +42,7 @@ constexpr char kKeyChar[kLastNameKey + 1] = {
 // clang-format on
 static_assert(kKeyChar[dik::Q] == 'Q' && kKeyChar[dik::A] == 'A' && kKeyChar[dik::Z] == 'Z' &&
               kKeyChar[dik::M] == 'M' && kKeyChar[dik::SPACE] == ' ');
-static_assert(dik::RETURN <= kLastNameKey);
+static_assert(dik::RETURN <= kHighestNameKey);
 
 // The name is typed in Courier New 24 from column 290, one character 19
 // pixels wide; the cursor stands after its last letter.
@@ -65,7 +65,7 @@ void frmKelvo::OpenNameEntry() {
     g.sngNameKeyTime = Timer();
     g.sngCursorTime = Timer();
     g.intCursorBlink = 1;
-    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+    for (int32_t code = kLowestNameKey; code <= kHighestNameKey; ++code) {
         nameKeysHeld_[static_cast<size_t>(code)] = oInput && oInput->GetKeyState(code);
     }
 }
@@ -73,7 +73,7 @@ void frmKelvo::OpenNameEntry() {
 void frmKelvo::CheckKeysInputHighScore() {
     // Players hold fire as the game ends, and fire is also the blank: a key
     // that was down when the entry opened counts only after it was let go.
-    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+    for (int32_t code = kLowestNameKey; code <= kHighestNameKey; ++code) {
         bool& held = nameKeysHeld_[static_cast<size_t>(code)];
         if (held && !oInput->GetKeyState(code)) held = false;
     }
@@ -84,7 +84,7 @@ void frmKelvo::CheckKeysInputHighScore() {
     if (lastStillDown && e <= 0.2 && (g.lngLastNameKey != dik::BACK || e <= 0.1)) return;
     g.sngNameKeyTime = Timer();
 
-    for (int32_t code = kFirstNameKey; code <= kLastNameKey; ++code) {
+    for (int32_t code = kLowestNameKey; code <= kHighestNameKey; ++code) {
         if (!down(code)) continue;
         if (code == dik::BACK) {
             g.lngLastNameKey = code;

@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const kelvo::HighScoreTable loaded = game.g.HighScores;
-    std::string rest;
-    Check(Same(kelvo::ParseHighScores(text, path, &rest), loaded), "the load and the parse differ");
+    const kelvo::ParsedHighScores parsed = kelvo::ParseHighScores(text);
+    Check(parsed.badRow == 0 && Same(parsed.table, loaded), "the load and the parse differ");
+    const std::string& rest = parsed.rest;
 
     // An entry made from the input, so that it lands anywhere in the table.
     const int32_t score = size >= 4 ? static_cast<int32_t>(uint32_t{data[0]} | (uint32_t{data[1]} << 8) |

@@ -1,6 +1,6 @@
 // Explosions: one frame step per entry and call after 0.05 seconds, the
 // cells of both sheets, finished entries kept but not drawn.
-#include "game/enemies/Explosions.h"
+#include "game/Explosions.h"
 
 #include "tests/game/enemies/FightFixture.h"
 

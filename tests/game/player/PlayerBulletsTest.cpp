@@ -1,6 +1,6 @@
 // Player bullets: their flight, the hits on enemies, damage, score,
 // explosions, drops and the end of the level.
-#include "game/enemies/Explosions.h"
+#include "game/Explosions.h"
 #include "tests/game/enemies/FightFixture.h"
 
 namespace kelvo::test {

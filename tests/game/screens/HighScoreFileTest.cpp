@@ -1,6 +1,6 @@
-// The high-score file: its exact line format, what reads back, that a damaged
-// or endless file or a failed write never costs the player the table, and
-// that a save follows links and keeps to the file's own permissions.
+// The high-score file: what loads, that a save merges, that a damaged or
+// endless file or a failed write never costs the player the table, and that
+// a save follows links and keeps to the file's own permissions.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -41,30 +41,13 @@ struct HighScoreFile : ::testing::Test {
     std::string Path() { return folder.File("hscores.dat"); }
 };
 
-TEST_F(HighScoreFile, WritesTheExactFormatAndReadsItBack) {
-    HighScoreTable table;
-    const tHighScore rows[10] = {{"ACE", 4500},
-                                 {"", 4000},
-                                 {"  SPACED  ", 3000},
-                                 {"B", 2000},
-                                 {"C", 0},
-                                 {"D", -5},
-                                 {"E", -100},
-                                 {" ", -2147483647 - 1},
-                                 {"F G", -2147483647 - 1},
-                                 {"LAST", -2147483647 - 1}};
-    for (int i = 1; i <= 10; ++i) table(i) = rows[i - 1];
-    const std::string text = HighScoreText(table);
-    EXPECT_EQ(text.rfind("4500,\"ACE\"\r\n4000,\"\"\r\n3000,\"  SPACED  \"\r\n2000,\"B\"\r\n", 0), 0u);
-    EXPECT_NE(text.find("\r\n-100,\"E\"\r\n-2147483648,\" \"\r\n"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 20), "-2147483648,\"LAST\"\r\n");
-
-    test::WriteFile(Path(), text);
+TEST_F(HighScoreFile, LoadsTheTableTheFileHolds) {
+    test::WriteFile(Path(), "4500,\"ACE\"\r\n" + Rows(9) + "77,\"ELEVENTH\"\r\n");
     game.LoadHighScores();
-    for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(game.g.HighScores(i).Name, rows[i - 1].Name) << "row " << i;
-        EXPECT_EQ(game.g.HighScores(i).Score, rows[i - 1].Score) << "row " << i;
-    }
+    EXPECT_EQ(game.g.HighScores(1).Name, "ACE");
+    EXPECT_EQ(game.g.HighScores(1).Score, 4500);
+    EXPECT_EQ(game.g.HighScores(10).Name, "P9");
+    EXPECT_EQ(game.g.HighScores(10).Score, 2000);
 }
 
 TEST_F(HighScoreFile, ASavePutsTheEntryAtItsRankInTheTableOfTheFile) {
@@ -123,38 +106,25 @@ TEST_F(HighScoreFile, ASaveNeverReplacesADamagedTable) {
     EXPECT_EQ(test::ReadFile(Path()), damaged);
 }
 
-TEST_F(HighScoreFile, ReadsBlanksBeforeFieldsAndOnlyTenRows) {
-    test::WriteFile(Path(), "  12 , \"X\"\r\n" + Rows(10).substr(Rows(1).size()) + "77,\"ELEVENTH\"\r\n");
-    game.LoadHighScores();
-    EXPECT_EQ(game.g.HighScores(1).Score, 12);
-    EXPECT_EQ(game.g.HighScores(1).Name, "X");
-    EXPECT_EQ(game.g.HighScores(10).Name, "P10");
-}
-
 TEST_F(HighScoreFile, DamagedFilesFailNamingTheFileAndRowAndKeepTheTable) {
-    struct Case {
-        const char* name;
+    // What makes a row bad is the table's text (tests/game/HighScoreTableTest.cpp);
+    // here, that the load says which file and row and keeps the table.
+    const struct {
         std::string contents;
-        const char* row;
+        const char* says;
     } cases[] = {
-        {"nine rows", Rows(9), "row 10"},
-        {"empty", "", "row 1"},
-        {"no comma", Rows(2) + "500 \"X\"\r\n" + Rows(7), "row 3"},
-        {"not a number", Rows(4) + "abc,\"X\"\r\n" + Rows(5), "row 5"},
-        {"unclosed name", Rows(9) + "5,\"X\r\n", "row 10"},
-        {"score out of range", "2147483648,\"X\"\r\n" + Rows(9), "row 1"},
-        {"text after the name", Rows(1) + "5,\"X\"Y\r\n" + Rows(8), "row 2"},
+        {"", ", row 1: the file ends before row 1 of 10"},
+        {Rows(4) + "abc,\"X\"\r\n" + Rows(5), ", row 5: the score is not a number"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.says);
         game.g.HighScores(1) = tHighScore{"KEPT", 99};
         test::WriteFile(Path(), c.contents);
         try {
             game.LoadHighScores();
             ADD_FAILURE() << "loaded";
         } catch (const GameFailure& e) {
-            EXPECT_NE(std::string(e.what()).find(Path()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.row), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), "malformed high-score file " + Path() + c.says);
         }
         EXPECT_EQ(game.g.HighScores(1).Name, "KEPT");
     }
