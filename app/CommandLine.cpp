@@ -10,16 +10,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         cl.mode = m;
     };
+    // Two options that ask for different things of one setting are refused.
+    auto choose = [&](auto& setting, auto value, const char* which) {
+        if (setting && *setting != value) cl.error = std::string("only one of ") + which + " can be given";
+        setting = value;
+    };
     for (size_t k = 0; k < args.size() && cl.error.empty(); ++k) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             setMode(CommandLine::Mode::Help, a);
         } else if (a == "--version") {
             setMode(CommandLine::Mode::Version, a);
-        } else if (a == "--windowed") {
-            cl.windowed = true;
-        } else if (a == "--integer-scale") {
-            cl.integerScale = true;
+        } else if (a == "--windowed" || a == "--fullscreen") {
+            choose(cl.fullscreen, a == "--fullscreen", "--windowed and --fullscreen");
+        } else if (a == "--sharp" || a == "--integer-scale" || a == "--smooth") {
+            choose(cl.scaling,
+                   a == "--sharp"           ? Scaling::Sharp
+                   : a == "--integer-scale" ? Scaling::Integer
+                                            : Scaling::Smooth,
+                   "--sharp, --integer-scale and --smooth");
         } else if (a == "--no-sound") {
             cl.sound = false;
         } else if (a == "--record" || a == "--play" || a == "--timedemo") {
@@ -40,9 +49,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
+Settings RunSettings(const CommandLine& cl, Settings fromFile) {
+    if (cl.fullscreen) fromFile.fullscreen = *cl.fullscreen;
+    if (cl.scaling) fromFile.scaling = *cl.scaling;
+    return fromFile;
+}
+
 std::string UsageText() {
-    return "usage: kelvo [--windowed] [--integer-scale] [--no-sound]\n"
-           "             [--record FILE | --play FILE | --timedemo FILE]\n"
+    return "usage: kelvo [--windowed | --fullscreen] [--sharp | --integer-scale | --smooth]\n"
+           "             [--no-sound] [--record FILE | --play FILE | --timedemo FILE]\n"
            "       kelvo --help | --version\n";
 }
 
@@ -55,7 +70,11 @@ std::string HelpText() {
            "\n"
            "Options:\n"
            "  --windowed        start in a 640 x 480 window that can be resized\n"
+           "  --fullscreen      start in full screen (as without a settings file)\n"
+           "  --sharp           scale the picture by whole multiples with sharp pixels,\n"
+           "                    then smoothly to fit (as without a settings file)\n"
            "  --integer-scale   scale the picture by whole multiples only\n"
+           "  --smooth          scale the picture smoothly to fit, softer\n"
            "  --no-sound        play silently, on a machine without a sound device\n"
            "  --record FILE     play as usual and record the game into FILE\n"
            "  --play FILE       show a recorded game again\n"
@@ -63,6 +82,10 @@ std::string HelpText() {
            "                    print the frames, the time and a hash of the final state\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
+           "\n"
+           "The window or full screen, the scaling, the volume and mute are kept in\n"
+           "$XDG_CONFIG_HOME/kelvo/kelvo.conf (~/.config/kelvo/kelvo.conf); the options\n"
+           "above count for their run only.\n"
            "\n"
            "Keys:\n"
            "  Arrows            move the ship; in the menu, choose a line and change the delay\n"
@@ -72,6 +95,8 @@ std::string HelpText() {
            "  Letters, Space, Backspace   type a name for the high-score table\n"
            "  Escape            end the program, from every screen\n"
            "  Alt+Enter         switch between full screen and a window\n"
+           "  - and =           sound quieter and louder (also - and + on the keypad)\n"
+           "  0                 sound off and on again\n"
            "  Mouse             on the start screen, right click to play, left click the button\n"
            "                    for the high scores\n"
            "  Game controller   d-pad or left stick as the arrows, south button as Space,\n"

@@ -19,7 +19,7 @@ public:
     int32_t lMouseSizeY = 16;
     int32_t lScreenResX = kScreenWidth;
     int32_t lScreenResY = kScreenHeight;
-    int32_t MOUSE_SPEED = 2;
+    int32_t MOUSE_SPEED = kPointerPixelsPerCount;
 
     // The highest key code the engine copies from a snapshot.
     static constexpr int32_t kLastKey = 211;
@@ -35,7 +35,7 @@ public:
     int32_t GetMouseY() const { return iMouseY_; }
     int32_t CheckMouseButtons();
     // Tells the platform whether the screen shown reads the mouse, so that a
-    // window gives the pointer back while it does not.
+    // window shows the system's pointer while it does not.
     void SetMouseInUse(bool inUse) { platform_.mouse.SetInUse(inUse); }
 
 private:

@@ -45,6 +45,10 @@ public:
     virtual void Unacquire() = 0;
 };
 
+// The game's pointer moves this many pixels for one count of the mouse's
+// motion (GeInput's MOUSE_SPEED).
+constexpr int32_t kPointerPixelsPerCount = 2;
+
 struct MouseState {
     int32_t dx = 0, dy = 0, wheel = 0;
     std::array<uint8_t, 4> buttons{};
@@ -63,8 +67,8 @@ public:
     // query of that button.
     virtual bool AsyncButton(MouseButton b) = 0;
     virtual void Unacquire() = 0;
-    // Whether the screen shown reads the mouse; in a window the pointer is
-    // held only while it does (PointerHold).
+    // Whether the screen shown reads the mouse (the start and high-score
+    // screens), which then draw a pointer of their own.
     virtual void SetInUse(bool inUse) = 0;
 };
 

@@ -7,7 +7,7 @@ namespace kelvo {
 
 void SoundModule::InitSound() {
     if (!platform_.audio.Open()) {
-        platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
+        platform_.messageBox.ShowOk("Kelvo", std::string(kNoDeviceMessage) + "\n" + kNoSoundHint);
         const std::string why = platform_.audio.OpenError();
         throw EndProgram(kExitFailed,
                          "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +

@@ -2,9 +2,11 @@
 # The real program on a desktop under Xvfb: the command line (--help,
 # --version, an unknown option), the manual page and the desktop entry, then a
 # game that starts in full screen and is switched to a window and back with
-# Alt+Enter during play (a window gives the pointer back during play),
-# resized, switched away from and unmapped, and ended with Escape. Every step is
-# checked on the window's geometry and on screenshots.
+# Alt+Enter during play (a window never holds the pointer), resized, switched
+# away from and unmapped, and ended with Escape; a window's start screen whose
+# pointer follows the system pointer and stops at the edge it leaves by; the
+# settings Alt+Enter leaves for the next start. Every step is checked on the
+# window's geometry and on screenshots.
 # Usage: run_desktop_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
@@ -15,7 +17,8 @@ E2E_NAME="desktop e2e"
 # --- the command line, no display needed ---
 out=$("$KELVO" --help 2>"$WORK/err"); status=$?
 [ $status = 0 ] || fail "--help ended with status $status"
-for word in --windowed --integer-scale --version Alt+Enter Escape Space Return controller; do
+for word in --windowed --fullscreen --sharp --integer-scale --smooth --version Alt+Enter Escape Space Return \
+  controller kelvo.conf; do
   grep -q -- "$word" <<<"$out" || fail "--help does not mention $word"
 done
 [ -s "$WORK/err" ] && fail "--help wrote on standard error: $(cat "$WORK/err")"
@@ -66,12 +69,11 @@ size_is() { local g; g=$(geometry); [ "${g%%+*}" = "$1" ]; }
 alt_enter() { xdotool keydown Alt_L; xdotool keydown Return; sleep 0.4; xdotool keyup Return; xdotool keyup Alt_L; }
 # Where a pointer warp to (5, 5), or to X Y, ends: inside the window while the
 # game holds the mouse, there while it leaves it free. Full screen holds it on
-# every screen; a window only on the start and high-score screens.
+# every screen; a window on none.
 pointer_after_warp() { xdotool mousemove ${1:-5} ${2:-5}; xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
 pointer_held() { here; local px py; read px py <<<"$(pointer_after_warp)"; [ "$px" -ge "$wx" ] && [ "$py" -ge "$wy" ]; }
 pointer_free() { [ "$(pointer_after_warp)" = "5 5" ]; }
 # The same for the window of 1000 x 700 at (0, 0), which covers (5, 5).
-pointer_held_at_origin() { local px py; read px py <<<"$(pointer_after_warp 1020 760)"; [ "$px" -lt 1000 ] && [ "$py" -lt 700 ]; }
 pointer_free_at_origin() { [ "$(pointer_after_warp 1020 760)" = "1020 760" ]; }
 unmapped() { xwininfo -id $game 2>/dev/null | grep -q IsUnMapped; }
 
@@ -104,6 +106,17 @@ fullscreen_again() {
 # at (180, 110) in the window.
 integer_start() { bright_at $1 $((wx + 180 + 100)) $((wy + 110 + 200)) 440 25 0.05 "the start line at 1:1"; }
 integer_pointer() { bright_at $1 $((wx + 180)) $((wy + 110)) 23 42 0.05 "the pointer at the picture's corner"; }
+# The game's pointer under the system pointer at (300, 250) of the picture:
+# its picture from (296, 246); and where the system pointer left the window
+# to the right at y 290, the tip at the picture's last column.
+integer_follows() {
+  bright_at $1 $((wx + 180 + 296)) $((wy + 110 + 246)) 23 42 0.05 "the game's pointer under the system's" &&
+  dark_at $1 $((wx + 180)) $((wy + 110)) 23 42 0.02 "the game's pointer still at the corner"
+}
+integer_edge() {
+  bright_at $1 $((wx + 180 + 636)) $((wy + 110 + 288)) 4 30 0.05 "the game's pointer at the right edge" &&
+  dark_at $1 $((wx + 180 + 296)) $((wy + 110 + 246)) 23 42 0.02 "the game's pointer left behind inside"
+}
 integer_play() {
   bright_at $1 $((wx + 180)) $((wy + 110 + 462)) 640 16 0.15 "the status bar at 1:1" &&
   dark_at $1 $((wx + 2)) $((wy + 2)) 170 690 0.01 "the left bar" &&
@@ -176,11 +189,34 @@ wait_for "the window at 1000 x 700" geometry_is 1000x700+0+0
 wx=0; wy=0
 screen 6-integer-start integer_start
 pointer_to_corner integer_pointer
-# The start screen reads the mouse: the window holds the pointer until play.
-wait_for "the start screen in a window holding the mouse" pointer_held_at_origin
+# A window never holds the pointer; the game's follows it over the window and
+# waits at the edge where it left.
+wait_for "the start screen in a window leaving the mouse free" pointer_free_at_origin
+xdotool mousemove $((wx + 180 + 300)) $((wy + 110 + 250))
+screen 6-integer-follows integer_follows
+xdotool mousemove $((wx + 1100)) $((wy + 110 + 290))
+screen 6-integer-edge integer_edge
+xdotool mousemove $((wx + 500)) $((wy + 300))
 xdotool click 3
 screen 6-integer-scale integer_play
 wait_for "the pointer given back when play began in a window" pointer_free_at_origin
 escape_ends "the windowed game"
 echo "desktop e2e: --windowed --integer-scale passed"
+
+# --- the settings: the first game's Alt+Enter left a window for the next ---
+conf="$XDG_CONFIG_HOME/kelvo/kelvo.conf"
+grep -qx 'fullscreen = yes' "$conf" || fail "the last Alt+Enter (full screen) is not kept: $(cat "$conf" 2>&1)"
+sed -i 's/^fullscreen = yes$/fullscreen = no/' "$conf"
+start_game "$WORK/game" ./kelvo
+answer_question
+game=$(wait_window ' 640x480\+' "a window, as the settings say") || fail "the settings' window did not open: $(geometry)"
+escape_ends "the game started in the settings' window"
+printf 'fullscreen = sometimes\n' >"$conf"
+start_game "$WORK/game" ./kelvo
+answer_question
+game=$(wait_window ' 1024x768\+0\+0' "full screen after damaged settings") || fail "damaged settings: $(geometry)"
+escape_ends "the game with damaged settings"
+grep -q "settings file $conf is damaged" "$WORK/stderr" || fail "the damaged settings were not named: $(cat "$WORK/stderr")"
+[ -f "$conf.damaged" ] || fail "the damaged settings were not set aside"
+echo "desktop e2e: the settings are kept, a damaged file is named and set aside"
 exit 0

@@ -24,6 +24,9 @@ for tool in "$@"; do
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT  # until x11.sh sets its own cleanup
+# The game keeps its settings (window or full screen, the scaling, the
+# sound) there: each run starts from none, and the player's stay untouched.
+export XDG_CONFIG_HOME="$WORK/config"
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 fail() {
