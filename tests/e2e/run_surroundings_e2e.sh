@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the checks are functions that screen and wait_for are handed by name
 # The real program in broken surroundings: no display at all; demos that
 # never end; started with its standard descriptors closed; ended by SIGTERM,
 # SIGINT or SIGKILL at the question, on the start screen and in play, leaving
@@ -44,16 +45,16 @@ question_shown() { wait_question; QUESTION=$dialog; }
 playing() {
   answer_question
   WINDOW=$(wait_window ' 1024x768\+0\+0' "the game's window") || fail "the game's window did not appear"
-  xdotool windowfocus $WINDOW 2>/dev/null
+  xdotool windowfocus "$WINDOW" 2>/dev/null
 }
 # A failure's message shows in a box too, as standard error is no terminal.
 answer_failure_box() {
   box=$(wait_window ' [0-9]{1,3}x[0-9]{1,3}\+' "the failure's box") || fail "$1: no box says why"
-  wait_for "the failure's box on the screen" viewable $box
-  answer_box $box
+  wait_for "the failure's box on the screen" viewable "$box"
+  answer_box "$box"
 }
-gone() { [ ! -e /proc/$1 ] || grep -q '^[0-9]* ([^)]*) Z' /proc/$1/stat; }
-children_gone() { for child in $BOX; do gone $child || return 1; done; }
+gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
+children_gone() { for child in $BOX; do gone "$child" || return 1; done; }
 # Waits a few seconds at most for the game and every process it had started
 # to end; sets status.
 ends_promptly() {
@@ -108,7 +109,7 @@ echo "surroundings e2e: SIGINT and SIGTERM end the running game at once"
 rm "$WORK/game/Enemies.bmp"
 start_closed
 question_shown
-answer_box $QUESTION
+answer_box "$QUESTION"
 answer_failure_box "a missing bitmap"
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap with the descriptors closed ended with status $status"
@@ -119,6 +120,7 @@ echo "surroundings e2e: a failure with the descriptors closed ends with status 1
 # the terminal's output is kept in $WORK/terminal.
 start_in_terminal() {
   rm -f "$WORK/terminal"
+  # shellcheck disable=SC2016  # $0 is the inner shell's
   start_game "$WORK/game" sh -c 'exec script -qefc "env --default-signal=INT,TERM ./kelvo" "$0" >/dev/null' \
     "$WORK/terminal"
 }
@@ -126,18 +128,18 @@ said() { tr -d '\r' <"$WORK/terminal" | grep -v '^Script \|^$'; }
 lost() {
   wait_exit
   [ "$status" = 1 ] || fail "$1: the game ended with status $status: $(said)"
-  [ "$(said | wc -l)" = 1 ] && said | grep -q '^kelvo: the display was lost' ||
+  { [ "$(said | wc -l)" = 1 ] && said | grep -q '^kelvo: the display was lost'; } ||
     fail "$1: not one line saying the display was lost: $(said)"
   echo "surroundings e2e: $1: $(said)"
 }
 install_copy
 start_in_terminal
 playing
-xdotool windowclose $WINDOW
+xdotool windowclose "$WINDOW"
 lost "the window destroyed"
 start_in_terminal
 playing
-xdotool windowkill $WINDOW
+xdotool windowkill "$WINDOW"
 lost "the connection killed"
 start_in_terminal
 playing
