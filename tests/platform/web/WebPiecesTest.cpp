@@ -12,8 +12,8 @@
 
 #include "media/WaveFile.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/web/DomKeys.h"
 #include "platform/web/AnimationFramePacer.h"
+#include "platform/web/DomKeys.h"
 
 namespace kelvo::web {
 namespace {
