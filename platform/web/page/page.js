@@ -81,12 +81,15 @@ var KelvoPage = (function () {
       });
     }
   }
-  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("kelvo-scores") : null;
-  if (channel) {
-    channel.onmessage = () => {
-      if (db && page.state !== "loading") readStored().then((text) => text !== null && Module.ccall("kelvo_table_stored", null, ["string"], [text]));
-    };
+  // Another tab's save, told on the channel or found when this tab comes
+  // back to the front, becomes this tab's table too.
+  function refresh() {
+    if (!db || page.state === "loading" || page.state === "failed") return;
+    readStored().then((text) => { if (text !== null) Module.ccall("kelvo_table_stored", null, ["string"], [text]); }, () => {});
   }
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("kelvo-scores") : null;
+  if (channel) channel.onmessage = refresh;
+  document.addEventListener("visibilitychange", () => { if (!document.hidden) refresh(); });
 
   page.storedTable = () => stored;
 
