@@ -79,7 +79,8 @@ EM_JS(void, kelvo_screen, (const char* name), { KelvoPage.setScreen(UTF8ToString
 // clang-format on
 
 bool Same(const struct stat& a, const struct stat& b) {
-    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 bool ReadTable(std::string& text) {

@@ -33,7 +33,8 @@ void WebGamepads::Apply(KeySnapshot& keys) {
             map_.Removed(pad);
             continue;
         }
-        for (int b = 0; b < state.numButtons && b < 64; ++b) map_.Button(pad, StandardButton(b), state.digitalButton[b]);
+        for (int b = 0; b < state.numButtons && b < 64; ++b)
+            map_.Button(pad, StandardButton(b), state.digitalButton[b]);
         for (int a = 0; a < state.numAxes && a < 64; ++a) map_.Axis(pad, StandardAxis(a), AxisValue(state.axis[a]));
     }
     map_.Apply(keys);

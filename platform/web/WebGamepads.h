@@ -24,7 +24,9 @@ inline PadButton StandardButton(int index) {
         default: return PadButton::Other;
     }
 }
-inline PadAxis StandardAxis(int index) { return index == 0 ? PadAxis::LeftX : index == 1 ? PadAxis::LeftY : PadAxis::Other; }
+inline PadAxis StandardAxis(int index) {
+    return index == 0 ? PadAxis::LeftX : index == 1 ? PadAxis::LeftY : PadAxis::Other;
+}
 // The API's -1 to 1 as the map's -32768 to 32767.
 inline int32_t AxisValue(double v) {
     const double c = v < -1 ? -1 : v > 1 ? 1 : v;
