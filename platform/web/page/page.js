@@ -28,7 +28,8 @@ var KelvoPage = (function () {
   $("retry").addEventListener("click", () => location.reload());
   // The data package reports its failures as errors thrown in its own handlers.
   window.addEventListener("error", (e) => {
-    if (page.state === "loading") loadFailed("The game's files did not arrive: " + (e.message || "a network error"));
+    const why = (e.message || "a network error").replace(/^Uncaught (Error: )?/, "");
+    if (page.state === "loading") loadFailed("The game's files did not arrive: " + why);
   });
 
   // --- the score table in the browser's storage ---
