@@ -18,10 +18,10 @@ constexpr const char* kStoredTableName = "the score table stored in this browser
 // GameFailure naming the table that holds no table.
 inline std::string MergeSavedRows(const std::string& stored, const std::string& before, const std::string& after,
                                   const std::string& tableFile) {
-    const HighScoreTable was = ParseHighScores(before, tableFile, nullptr);
-    const HighScoreTable is = ParseHighScores(after, tableFile, nullptr);
-    std::string rest;
-    HighScoreTable merged = ParseHighScores(stored, kStoredTableName, &rest);
+    const HighScoreTable was = ParseHighScoreFile(before, tableFile).table;
+    const HighScoreTable is = ParseHighScoreFile(after, tableFile).table;
+    ParsedHighScores storedTable = ParseHighScoreFile(stored, kStoredTableName);
+    HighScoreTable& merged = storedTable.table;
     // Rows counted as in a multiset: a row the game added beside an equal one
     // is still added.
     std::vector<bool> matched(11, false);
@@ -32,7 +32,7 @@ inline std::string MergeSavedRows(const std::string& stored, const std::string& 
         }
         if (!old) InsertHighScore(merged, is(i));
     }
-    return HighScoreText(merged) + rest;
+    return HighScoreText(merged) + storedTable.rest;
 }
 
 }  // namespace kelvo::web

@@ -13,21 +13,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// The table the file holds; a file that holds none is a failure naming it and
-// its first bad row.
-ParsedHighScores TableOfFile(const std::string& text, const std::string& path) {
-    ParsedHighScores parsed = ParseHighScores(text);
-    if (parsed.badRow != 0) {
-        throw GameFailure("malformed high-score file " + path + ", row " + std::to_string(parsed.badRow) + ": " +
-                          parsed.why);
-    }
-    return parsed;
-}
-
-}  // namespace
-
 void frmKelvo::LoadHighScores() {
     InputFile in;
     std::string contents;
@@ -35,7 +20,7 @@ void frmKelvo::LoadHighScores() {
         throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + in.Why());
     }
     // Only a whole table replaces the one in memory.
-    g.HighScores = TableOfFile(contents, pathHighScores_).table;
+    g.HighScores = ParseHighScoreFile(contents, pathHighScores_).table;
 }
 
 void frmKelvo::SaveHighScores(const tHighScore& entry) {
@@ -51,7 +36,7 @@ void frmKelvo::SaveHighScores(const tHighScore& entry) {
     HighScoreTable table = g.HighScores;
     std::string rest;
     if (file.Existed()) {
-        ParsedHighScores held = TableOfFile(current, pathHighScores_);
+        ParsedHighScores held = ParseHighScoreFile(current, pathHighScores_);
         table = std::move(held.table);
         rest = std::move(held.rest);
     }
