@@ -72,7 +72,8 @@ inline double WholePart(double v) { return std::floor(v); }
 // when both operands are Int, or an Int and a plain number; 32 bits as soon
 // as either is a Lng. So (Lng(w) + 2) * (k - 1) is
 // Mul32(Add32(w, 2), k - 1), and (Int(n) - 3) * 60 is Mul16(Sub16(n, 3), 60).
-// Both convert back to their plain type, so records keep plain fields.
+// Both convert back to their plain type (and on to wider and real ones), so
+// records keep plain fields.
 namespace checked {
 
 // A signed integer type that a value of type P holds whole.
@@ -87,6 +88,9 @@ public:
     template <checked::NoWiderThan<Plain> T>
     constexpr explicit Int(T v) : v_(v) {}
     constexpr operator Plain() const { return v_; }
+    // A narrower integer would be an unchecked narrowing: CheckedCast says so.
+    template <std::integral T>
+    requires(sizeof(T) < sizeof(Plain)) operator T() const = delete;
 
 private:
     Plain v_;
@@ -99,6 +103,9 @@ public:
     constexpr explicit Lng(T v) : v_(v) {}
     constexpr explicit Lng(Int v) : v_(v) {}
     constexpr operator Plain() const { return v_; }
+    // A narrower integer would be an unchecked narrowing: CheckedCast says so.
+    template <std::integral T>
+    requires(sizeof(T) < sizeof(Plain)) operator T() const = delete;
 
 private:
     Plain v_;

@@ -53,6 +53,10 @@ static_assert(!std::is_constructible_v<Int, int32_t>);
 static_assert(!std::is_constructible_v<Lng, int64_t>);
 static_assert(!std::is_constructible_v<Lng, uint16_t>);
 static_assert(std::is_constructible_v<Lng, Int>);
+// Back to a plain type, wider or real; never narrower.
+static_assert(std::is_convertible_v<Int, int16_t> && std::is_convertible_v<Int, int32_t>);
+static_assert(std::is_convertible_v<Lng, int32_t> && std::is_convertible_v<Lng, double>);
+static_assert(!std::is_convertible_v<Lng, int16_t> && !std::is_convertible_v<Int, int8_t>);
 
 constexpr int16_t I16(int v) { return static_cast<int16_t>(v); }
 
