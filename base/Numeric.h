@@ -90,7 +90,8 @@ public:
     constexpr operator Plain() const { return v_; }
     // A narrower integer would be an unchecked narrowing: CheckedCast says so.
     template <std::integral T>
-    requires(sizeof(T) < sizeof(Plain)) operator T() const = delete;
+        requires(sizeof(T) < sizeof(Plain))
+    operator T() const = delete;
 
 private:
     Plain v_;
@@ -105,7 +106,8 @@ public:
     constexpr operator Plain() const { return v_; }
     // A narrower integer would be an unchecked narrowing: CheckedCast says so.
     template <std::integral T>
-    requires(sizeof(T) < sizeof(Plain)) operator T() const = delete;
+        requires(sizeof(T) < sizeof(Plain))
+    operator T() const = delete;
 
 private:
     Plain v_;
@@ -122,7 +124,8 @@ template <typename T>
 concept Operand = Value<T> || Number<T>;
 // Unsigned and 64-bit numbers do not mix: the conversion would hide a wrap.
 template <typename T>
-concept Foreign = std::integral<T> && !Number<T>;
+concept Foreign = std::integral<T> && !
+Number<T>;
 
 // Two Int give an Int, a Lng on either side a Lng.
 template <typename A, typename B>

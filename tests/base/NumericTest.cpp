@@ -35,13 +35,9 @@ static_assert(std::is_same_v<Quotient<int32_t, Lng>, Lng>);
 static_assert(std::is_same_v<decltype(0.5 * std::declval<Int>()), double>);
 
 template <typename A, typename B>
-concept Adds = requires(A a, B b) {
-    a + b;
-};
+concept Adds = requires(A a, B b) { a + b; };
 template <typename A, typename B>
-concept Divides = requires(A a, B b) {
-    a / b;
-};
+concept Divides = requires(A a, B b) { a / b; };
 // Unsigned and 64-bit numbers would wrap or escape the check: they do not mix.
 static_assert(!Adds<Lng, uint32_t>);
 static_assert(!Adds<size_t, Int>);
