@@ -13,10 +13,14 @@ E2E_NAME="surroundings e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
 # --- no display, before any X server runs ---
+# Nor the runtime folder where Wayland would look, about which libwayland
+# has a line of its own to say: only the game's line is printed.
 install_copy
-(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ./kelvo 2>"$WORK/stderr"); status=$?
+(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u XDG_SESSION_TYPE \
+  ./kelvo 2>"$WORK/stderr"); status=$?
 [ $status = 1 ] || fail "without a display the game ended with status $status"
-grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" || fail "without a display"
+[ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" ||
+  fail "without a display, not the game's one line"
 grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity"
 echo "surroundings e2e: without a display: $(grep '^kelvo:' "$WORK/stderr")"
 
