@@ -3,8 +3,8 @@
 # never end; started with its standard descriptors closed; ended by SIGTERM,
 # SIGINT or SIGKILL at the question, on the start screen and in play, leaving
 # no process behind; its window destroyed, its connection killed and its X
-# server killed under it. Every wait polls for what it expects, up to a
-# deadline.
+# server killed under it, in play and at the question. Every wait polls for
+# what it expects, up to a deadline.
 # Usage: run_surroundings_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
@@ -147,4 +147,17 @@ start_in_terminal
 playing
 kill $XVFB
 lost "the X server killed"
+
+# --- the X server killed at the question ---
+# Standard error is a file, as from a desktop's menu: the one line that says
+# the display was lost is all, with no word of the box that went with it.
+start_x
+start
+question_shown
+kill $XVFB
+wait_exit
+[ "$status" = 1 ] || fail "the X server killed at the question: the game ended with status $status"
+[ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -q '^kelvo: the display was lost' "$WORK/stderr" ||
+  fail "the X server killed at the question: not one line saying the display was lost"
+echo "surroundings e2e: the X server killed at the question: $(cat "$WORK/stderr")"
 exit 0
