@@ -20,6 +20,7 @@
 #include "platform/demo/DemoPlayback.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::test {
@@ -237,8 +238,6 @@ TEST(Demo, WhatIsNoDemoFileIsRefusedAtOnceWithStatusTwo) {
 }
 
 TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
-    // Played in a folder of its own that is gone once the line is read: the
-    // line names the bitmap where the player can look for it.
     Machine m;
     const std::string file = m.folder.File("game.demo");
     ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
@@ -246,7 +245,40 @@ TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
     std::string out, err;
     EXPECT_NE(Timedemo(file, m.folder.Path(), out, err), 0);
     EXPECT_NE(err.find(m.folder.File("Enemies.bmp") + ": " + std::strerror(ENOENT)), std::string::npos) << err;
-    EXPECT_EQ(err.find("kelvo-demo-"), std::string::npos) << err;
+}
+
+// Nothing of a playback is on disk by name, so that one killed outright
+// leaves nothing behind: the folder for temporary files stays empty through
+// every pass of a game that enters a score, which is saved where the game
+// reads it back, and the program's folder stays as it was.
+TEST(Demo, APlaybackKeepsNothingOnDiskNotEvenTheScoreItEnters) {
+    const std::string busy = KELVO_SOURCE_DIR "/tests/fixtures/busy.demo";
+    const std::string state = ReadFile(KELVO_SOURCE_DIR "/tests/fixtures/busy.state").substr(0, 16);
+    TestFolder program(true);
+    const auto listing = [&] {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator(program.Path())) {
+            names += e.path().filename().string() + " " + std::to_string(e.file_size()) + "\n";
+        }
+        return names;
+    };
+    const std::string before = listing(), table = ReadFile(program.File("hscores.dat"));
+    TestFolder temporary(false);
+    const ScopedEnv tmpdir("TMPDIR", temporary.Path().c_str());
+    std::string left;
+    std::string out, err;
+    EXPECT_EQ(Timedemo(busy, program.Path(), out, err, nullptr,
+                       [&](int64_t pass) {
+                           for (const auto& e : std::filesystem::directory_iterator(temporary.Path())) {
+                               if (left.empty()) left = "at pass " + std::to_string(pass) + ": " + e.path().string();
+                           }
+                       }),
+              0)
+        << err;
+    EXPECT_EQ(StateOf(out), state) << out;
+    EXPECT_EQ(left, "");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(ReadFile(program.File("hscores.dat")), table);
 }
 
 TEST(Demo, ADemoThatCannotBeWrittenOrReadSaysWhichNamingTheFile) {
