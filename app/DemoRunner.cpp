@@ -75,11 +75,12 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
         std::string why;
         header.hasHighScores = ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
     }
+    GameEnd end;
     try {
         demo::Recorder recorder(base, file, header);
         frmKelvo game(recorder.Get());
         recorder.SetStateHash([&game] { return GameStateHash(game); });
-        const GameEnd end = RunToEnd(game);
+        end = RunToEnd(game);
         const uint64_t state = GameStateHash(game);
         recorder.Finish(end.status, end.message, state);
         if (!end.message.empty()) AppendErrorLine(err, end.message);
@@ -87,6 +88,9 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
                          HashText(state).c_str());
         return end.status;
     } catch (const demo::DemoError& e) {
+        // A game that ended on a failure of its own says so too; one that
+        // ended because the demo could not be written has said that already.
+        if (!end.message.empty() && end.message != e.what()) AppendErrorLine(err, end.message);
         AppendErrorLine(err, e.what());
         return e.ExitStatus();
     }
