@@ -117,10 +117,6 @@ void PrintWayland(const char* format, va_list args) { std::vfprintf(stderr, form
 
 LibraryLines::LibraryLines() {
     const Hooks& l = Libraries();
-    {
-        const std::lock_guard<std::mutex> lock(gMutex);
-        gKept.clear();
-    }
     if (l.setWaylandLog) l.setWaylandLog(KeepWayland);
     if (l.setAlsaError) l.setAlsaError(KeepAlsaError);
     if (l.setAlsaLog) gAlsaLogBefore = l.setAlsaLog(KeepAlsaLog);
