@@ -8,6 +8,7 @@
 
 #include "base/Failure.h"
 #include "media/WaveFile.h"
+#include "platform/sdl/LibraryLines.h"
 
 namespace kelvo::sdl {
 
@@ -21,8 +22,6 @@ std::atomic<std::atomic<bool>*> gFinished{nullptr};
 
 SdlAudio::SdlAudio() : finished_(new std::atomic<bool>[kMaxChannels]) {
     for (int k = 0; k < kMaxChannels; ++k) finished_[k].store(false);
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem_) openError_ = SDL_GetError();
 }
 
 SdlAudio::~SdlAudio() {
@@ -37,13 +36,20 @@ void SdlAudio::ChannelFinished(int channel) {
 
 bool SdlAudio::Open() {
     if (open_) return true;
-    if (!subsystem_) return false;
     if (gFinished.load()) {
         openError_ = "another sound device of this program is open";
         return false;
     }
+    // The subsystem starts here, with the device, so that what its drivers
+    // print while they look for one is kept until the device opens or fails.
+    LibraryLines said;
+    if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem_) {
+        openError_ = SDL_GetError() + said.Failed();
+        return false;
+    }
     if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
-        openError_ = Mix_GetError();
+        openError_ = Mix_GetError() + said.Failed();
         return false;
     }
     chunks_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));

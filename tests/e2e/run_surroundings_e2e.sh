@@ -4,8 +4,8 @@
 # never end; started with its standard descriptors closed; ended by SIGTERM,
 # SIGINT or SIGKILL at the question, on the start screen and in play, leaving
 # no process behind; its window destroyed, its connection killed and its X
-# server killed under it. Every wait polls for what it expects, up to a
-# deadline.
+# server killed under it, in play and at the question. Every wait polls for
+# what it expects, up to a deadline.
 # Usage: run_surroundings_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
@@ -14,10 +14,15 @@ E2E_NAME="surroundings e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
 # --- no display, before any X server runs ---
+# Nor the runtime folder where Wayland would look, about which libwayland
+# has a line of its own to say: only the game's line is printed.
 install_copy
-(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ./kelvo 2>"$WORK/stderr"); status=$?
+(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u XDG_SESSION_TYPE \
+  ./kelvo 2>"$WORK/stderr"); status=$?
 [ $status = 1 ] || fail "without a display the game ended with status $status"
-grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" || fail "without a display"
+if [ "$(wc -l <"$WORK/stderr")" != 1 ] || ! grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr"; then
+  fail "without a display, not the game's one line"
+fi
 grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity"
 echo "surroundings e2e: without a display: $(grep '^kelvo:' "$WORK/stderr")"
 
@@ -145,4 +150,18 @@ start_in_terminal
 playing
 kill $XVFB
 lost "the X server killed"
+
+# --- the X server killed at the question ---
+# Standard error is a file, as from a desktop's menu: the one line that says
+# the display was lost is all, with no word of the box that went with it.
+start_x
+start
+question_shown
+kill $XVFB
+wait_exit
+[ "$status" = 1 ] || fail "the X server killed at the question: the game ended with status $status"
+if [ "$(wc -l <"$WORK/stderr")" != 1 ] || ! grep -q '^kelvo: the display was lost' "$WORK/stderr"; then
+  fail "the X server killed at the question: not one line saying the display was lost"
+fi
+echo "surroundings e2e: the X server killed at the question: $(cat "$WORK/stderr")"
 exit 0

@@ -23,11 +23,7 @@ wait_for() {
   done
 }
 
-# The server picks a free display itself and writes its number when it is
-# ready for clients, so the game can never land on another X server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-GAME='' XEV=''
+XVFB='' GAME='' XEV=''
 cleanup() {
   # The game runs in a process group of its own, with the process that shows
   # its message boxes; both go, and nothing else.
@@ -46,9 +42,19 @@ x_ready() {
     fail "no display: Xvfb (the xvfb package) ended as it started: $(tail -5 "$WORK/xvfb.log" | tr '\n' ' ')"
   [ -s "$WORK/display" ] && xwininfo -display ":$(head -1 "$WORK/display")" -root >/dev/null 2>&1
 }
-wait_for "the X server" x_ready
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY SDL_AUDIODRIVER=dummy
+# start_x: a new X server, for DISPLAY; again after a test killed the last.
+# The server picks a free display itself and writes its number when it is
+# ready for clients, so the game can never land on another X server.
+start_x() {
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB=$!
+  wait_for "the X server" x_ready
+  DISPLAY=":$(head -1 "$WORK/display")"
+  export DISPLAY
+}
+start_x
+export SDL_AUDIODRIVER=dummy
 
 # watch_windows: from now on, every window made or destroyed on the server,
 # line by line as it happens, in $WORK/xev.log for windows_made (the script
