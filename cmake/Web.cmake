@@ -24,13 +24,14 @@ endif()
 set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
 
 # The faces the desktop's fontconfig finds on Debian, in the page under the
-# same paths. Debian 13 keeps Liberation 2 in liberation/, Debian 12 in
-# liberation2/ (its liberation/ may hold the older 1.x); WebFaces.cpp looks
-# in the same order.
+# same paths: the five the game draws with (it never writes in Arial that is
+# not bold). They are shipped whole: a name in the score table may hold any
+# character the faces have, so no subset keeps every one the game can show.
+# Debian 13 keeps Liberation 2 in liberation/, Debian 12 in liberation2/ (its
+# liberation/ may hold the older 1.x); WebFaces.cpp looks in the same order.
 set(KELVO_WEB_FONTS
   DejaVuSans.ttf
   DejaVuSans-Bold.ttf
-  LiberationSans-Regular.ttf
   LiberationSans-Bold.ttf
   LiberationMono-Regular.ttf
   LiberationMono-Bold.ttf)
@@ -51,15 +52,28 @@ target_link_options(kelvo_page PRIVATE
   ${KELVO_WEB_LINK}
   "SHELL:--shell-file ${KELVO_PAGE_DIR}/index.html"
   ${KELVO_WEB_PRELOAD}
-  -lidbfs.js
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_kelvo_answered
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_kelvo_answered,_kelvo_hold_key,_kelvo_type_key,_kelvo_tap,_kelvo_merge_table,_kelvo_table_stored
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency)
 set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
   LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css")
+# Beside the page: its script and style, the manifest with the icons that
+# make it installable, and the service worker that keeps it for offline
+# play, written last with the files it keeps and their hash as its version,
+# so that a new build is a new worker that replaces the old one's files.
+set(KELVO_ICONS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor)
 add_custom_command(TARGET kelvo_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_WEB_OUT})
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css
+          ${KELVO_PAGE_DIR}/manifest.webmanifest ${KELVO_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVO_WEB_OUT}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/32x32/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/128x128/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-128.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/256x256/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-256.png
+  COMMAND ${CMAKE_COMMAND} -DOUT=${KELVO_WEB_OUT} -DTEMPLATE=${KELVO_PAGE_DIR}/sw.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake)
+set_property(TARGET kelvo_page APPEND PROPERTY LINK_DEPENDS
+  "${KELVO_PAGE_DIR}/manifest.webmanifest;${KELVO_PAGE_DIR}/sw.js;${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake")
 
 add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
 target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})

@@ -32,8 +32,8 @@ void GeInput::Done() {
 
 void GeInput::UpdateMouse() {
     const MouseState s = platform_.mouse.ReadState();
-    iMouseY_ = CheckedCast<int16_t>(Add32(iMouseY_, Mul32(MOUSE_SPEED, s.dy, "mouse"), "mouse"), "mouse y");
-    iMouseX_ = CheckedCast<int16_t>(Add32(iMouseX_, Mul32(MOUSE_SPEED, s.dx, "mouse"), "mouse"), "mouse x");
+    iMouseY_ = CheckedCast<int16_t>(iMouseY_ + Lng(MOUSE_SPEED) * s.dy, "mouse y");
+    iMouseX_ = CheckedCast<int16_t>(iMouseX_ + Lng(MOUSE_SPEED) * s.dx, "mouse x");
     if (iMouseX_ < 0) iMouseX_ = 0;
     if (iMouseY_ < 0) iMouseY_ = 0;
     if (iMouseX_ > lScreenResX) iMouseX_ = CheckedCast<int16_t>(lScreenResX, "mouse x");

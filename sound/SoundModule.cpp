@@ -18,7 +18,7 @@ void SoundModule::InitSound() {
 
 void SoundModule::PlaySound(const std::string& file, bool looping) {
     sSoundFile = file;
-    lBufferCount = Add32(lBufferCount, 1, "sound buffer count");
+    lBufferCount = Lng(lBufferCount) + 1;
     platform_.audio.Play(sSoundFile, looping);
 }
 

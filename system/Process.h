@@ -10,20 +10,6 @@ namespace kelvo::process {
 // written on descriptor 2 would then go into it).
 void OpenStandardDescriptors();
 
-// While it lives, standard error goes nowhere: the libraries that look for a
-// sound device (ALSA, JACK) write their own lines there when there is none,
-// and the program's one line about it must stand alone.
-class QuietStandardError {
-public:
-    QuietStandardError();
-    ~QuietStandardError();
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 // SIGTERM and SIGINT end the program from every state. While a TerminationPoll
 // lives (a game loop that checks TerminationRequested every pass), they only
 // ask for the end, which the loop carries out through the ordinary shutdown;

@@ -79,8 +79,7 @@ void frmKelvo::ClickExplosion(int32_t x, int32_t y) {
         for (int32_t i = 2; i <= 20; ++i) g.BigExplosions(i - 1) = g.BigExplosions(i);
         g.lngBigExplosionCount = 19;
     }
-    AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, CheckedCast<int16_t>(int64_t{x} - 16, "explosion x"),
-                    CheckedCast<int16_t>(int64_t{y} - 16, "explosion y"));
+    AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, Sub16(x, 16, "explosion x"), Sub16(y, 16, "explosion y"));
     PlayWave(pathBigExplosion_);
 }
 

@@ -129,7 +129,7 @@ void frmKelvo::DrawInputHighScore() {
     const float sinceBlink = Timer() - g.sngCursorTime;
     const float blinkAfter = static_cast<float>(g.intCursorBlink * 0.2 + 0.25);
     if (sinceBlink > blinkAfter) {
-        g.intCursorBlink = CheckedCast<int16_t>(-int64_t{g.intCursorBlink}, "cursor blink");
+        g.intCursorBlink = -Int(g.intCursorBlink);
         g.sngCursorTime = Timer();
     }
     oEngine->PlotText(kCursor, CheckedCast<int32_t>(CursorLeft(g.strPlayerName.size()), "cursor position"), 255,

@@ -191,7 +191,7 @@ void frmKelvo::ResetStartTimes() {
         e.sngShotTime += d;
     }
     g.sngSpecialStart += d;
-    oEngine->lTimer = Add32(oEngine->lTimer, NearestI32(d * 1000.0f, "frame-rate window"), "frame-rate window");
+    oEngine->lTimer = Lng(oEngine->lTimer) + NearestI32(d * 1000.0f, "frame-rate window");
     g.sngPauseStart = now;
 }
 

@@ -39,7 +39,7 @@ void frmKelvo::CheckKeysStartScreen() {
 
 void frmKelvo::DrawPointer() {
     const int32_t k = NearestI32(std::floor(g.sngPointerFrame - 1.0f), "pointer frame");
-    GeSprite& pointer = WorkSprite("Pointer", Mul32(27, k, "pointer frame"), 0, 27, 46);
+    GeSprite& pointer = WorkSprite("Pointer", 27 * Lng(k), 0, 27, 46);
     // Climbs by 0.1 from 1 to just below 9, then starts again: 81 passes,
     // eight pictures; the ninth picture of the sheet is never reached.
     const double v = static_cast<double>(g.sngPointerFrame) + 0.1;

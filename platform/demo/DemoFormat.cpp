@@ -1,5 +1,9 @@
 #include "platform/demo/DemoFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -7,6 +11,7 @@
 #include <new>
 
 #include "base/LittleEndian.h"
+#include "system/FileReplacement.h"
 #include "system/InputFile.h"
 
 namespace kelvo::demo {
@@ -34,8 +39,15 @@ const char* ChannelName(Channel c) {
 
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
     lastIndex_.fill(-1);
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
+    // Made here or emptied: only a file of its own may go again.
+    file_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    made_ = file_.fd >= 0;
+    if (!made_ && errno == EEXIST) {
+        file_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    }
+    if (file_.fd < 0) {
+        throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
+    }
     std::string fields;
     {
         // The header's fields go through the same encoders as the records.
@@ -57,6 +69,10 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
 }
 
 Writer::~Writer() = default;
+
+Writer::Descriptor::~Descriptor() {
+    if (fd >= 0) ::close(fd);
+}
 
 void Writer::Byte(uint8_t b) { pending_.push_back(static_cast<char>(b)); }
 
@@ -135,6 +151,7 @@ void Writer::Seed(int64_t index, uint64_t seed) {
 }
 
 void Writer::Pump(int64_t index, bool open) {
+    ++passes_;
     Begin(open ? static_cast<uint8_t>(Channel::Pump) : static_cast<uint8_t>(RecordType::PumpClosed), Channel::Pump,
           index);
 }
@@ -176,25 +193,65 @@ void Writer::End(const Ending& e) {
 }
 
 void Writer::Flush() {
-    if (!file_) return;
+    if (!broken_.empty()) {
+        pending_.clear();
+        throw DemoError(DemoError::Kind::Unwritable, broken_);
+    }
+    if (file_.fd < 0) return;
     // The checksum of an unfinished stretch is kept up to date, so the
     // bytes already handed to the file can go.
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
-    const bool ok =
-        pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
+    const int error = WriteAll(file_.fd, pending_.data(), pending_.size());
+    const size_t n = pending_.size();
+    const bool endsInASum = n > 0 && summedUpTo_ == n;
     pending_.clear();
     summedUpTo_ = 0;
-    if (!ok || std::fflush(file_.get()) != 0) {
-        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    if (error) Break(error);
+    written_ += static_cast<int64_t>(n);
+    if (endsInASum) {
+        vouched_ = written_;
+        vouchedPasses_ = passes_;
     }
 }
 
 void Writer::Close() {
+    if (file_.fd < 0 && broken_.empty()) return;
+    const int64_t before = vouched_, beforePasses = vouchedPasses_;
     Flush();
-    std::FILE* f = file_.release();
-    if (f && std::fclose(f) != 0) {
-        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    // A disk may take the bytes and fail to keep them (delayed allocation,
+    // a network file system): the end record counts once the disk says so.
+    // What cannot be synced (a pipe, a device) is taken as written.
+    if (::fsync(file_.fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        vouched_ = before;
+        vouchedPasses_ = beforePasses;
+        Break(error);
     }
+    const int fd = file_.fd;
+    file_.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        broken_ = path_ + ": cannot write the demo: " + std::strerror(errno);
+        throw DemoError(DemoError::Kind::Unwritable, broken_);
+    }
+}
+
+void Writer::Break(int error) {
+    broken_ = path_ + ": cannot write the demo: " + std::strerror(error);
+    struct stat mine {
+    }, named{};
+    // Only a plain file is cut back; a device or a pipe keeps what it took.
+    if (::fstat(file_.fd, &mine) == 0 && S_ISREG(mine.st_mode)) {
+        if (vouched_ == 0 && made_ && ::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev &&
+            named.st_ino == mine.st_ino) {
+            ::unlink(path_.c_str());
+        } else if (::ftruncate(file_.fd, vouched_) != 0) {
+            broken_ += std::string("; the demo is left damaged: ") + std::strerror(errno);
+        } else if (vouched_ > 0) {
+            broken_ += vouchedPasses_ > 0 ? "; the demo is cut short after pass " + std::to_string(vouchedPasses_)
+                                          : std::string("; the demo is cut short before its first pass");
+        }
+    }
+    throw DemoError(DemoError::Kind::Unwritable, broken_);
 }
 
 // --- reading ---

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+
 #include "base/Failure.h"
 #include "media/WaveFile.h"
-#include "system/Process.h"
+#include "platform/sdl/LibraryLines.h"
 
 namespace kelvo::sdl {
 
@@ -13,16 +15,13 @@ namespace {
 
 // Each buffer of the device is about 23 ms of sound.
 constexpr int kBufferFrames = 512;
+// SDL_mixer has one device per process, and its music hook one mix: the
+// open device registers itself here.
+std::atomic<SdlAudio*> gOpen{nullptr};
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
-    // Audio libraries write their own complaints on standard error while
-    // they look for a device; the game says in one line what failed.
-    const process::QuietStandardError quiet;
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem_) openError_ = SDL_GetError();
-}
+SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio() {
     Close();
@@ -36,16 +35,23 @@ void SdlAudio::MixInto(void* self, Uint8* stream, int len) {
 
 bool SdlAudio::Open() {
     if (open_) return true;
-    if (!subsystem_) return false;
-    bool opened = false;
-    {
-        const process::QuietStandardError quiet;
-        opened = Mix_OpenAudioDevice(SoundMix::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0;
-    }
-    if (!opened) {
-        openError_ = Mix_GetError();
+    if (gOpen.load()) {
+        openError_ = "another sound device of this program is open";
         return false;
     }
+    // The subsystem starts here, with the device, so that what its drivers
+    // print while they look for one is kept until the device opens or fails.
+    LibraryLines said;
+    if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem_) {
+        openError_ = SDL_GetError() + said.Failed();
+        return false;
+    }
+    if (Mix_OpenAudioDevice(SoundMix::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        openError_ = Mix_GetError() + said.Failed();
+        return false;
+    }
+    gOpen.store(this);
     Mix_HookMusic(&SdlAudio::MixInto, this);
     open_ = true;
     return true;
@@ -81,6 +87,7 @@ void SdlAudio::Close() {
     mix_.StopAll();
     loaded_.clear();
     Mix_CloseAudio();
+    gOpen.store(nullptr);
     open_ = false;
 }
 

@@ -17,8 +17,8 @@ namespace kelvo::sdl {
 
 class SdlAudio : public AudioDevice {
 public:
-    // Takes a reference on SDL's audio subsystem; when that fails, Open
-    // answers false.
+    // Open takes a reference on SDL's audio subsystem, kept until the
+    // device is destroyed; when that fails, Open answers false.
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;

@@ -6,6 +6,7 @@
 
 #include "base/Failure.h"
 #include "platform/Letterbox.h"
+#include "platform/sdl/LibraryLines.h"
 #include "platform/sdl/SdlPacing.h"
 #include "platform/sdl/X11Watch.h"
 
@@ -39,8 +40,10 @@ SDL_Window* CreateGameWindow(int w, int h, Uint32 flags) {
 
 VideoSubsystem::VideoSubsystem() {
     x11::Watch();
+    LibraryLines said;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw GameFailure(std::string("cannot start SDL video: ") + SDL_GetError());
+        const std::string why = SDL_GetError();
+        throw GameFailure("cannot start SDL video: " + why + said.Failed());
     }
     // Where no display can be reached SDL falls back on a driver that
     // shows nothing, and the game would run unseen.
@@ -48,8 +51,9 @@ VideoSubsystem::VideoSubsystem() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         const char* x = std::getenv("DISPLAY");
         throw GameFailure(
-            std::string("there is no display to show the game on") +
-            (x && *x ? std::string(" (cannot reach the X display ") + x + ")" : std::string(" (DISPLAY is not set)")));
+            std::string("there is no display to show the game on (") +
+            (x && *x ? std::string("cannot reach the X display ") + x : std::string("DISPLAY is not set")) +
+            said.Failed() + ")");
     }
 }
 

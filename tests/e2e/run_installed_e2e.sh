@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the checks are functions that screen and wait_for are handed by name
 # The installed game on a desktop under Xvfb, started the way its desktop
 # entry's Exec line says: by name on PATH, from the home folder, with no
 # XDG_DATA_HOME. The question; Yes gives the start screen and the player's
@@ -47,12 +48,12 @@ boxes() {
     grep -oE '^ *0x[0-9a-f]+|[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | paste -d' ' - - | sed 's/^ *//'
 }
 new_box() { BOX=$(boxes | grep -vxF -- "$1" | head -1); [ -n "$BOX" ] && viewable "${BOX%% *}"; }
-confirm() { answer_box ${1%% *}; }  # ID [GEOMETRY], as boxes lists them
+confirm() { answer_box "${1%% *}"; }  # ID [GEOMETRY], as boxes lists them
 # The line to begin on the full-screen start screen (the picture at 1.6 times).
-start_screen() { AT="the line Right Click to Begin the game" bright_at $1 160 320 704 40 0.05 "the start screen"; }
+start_screen() { AT="the line Right Click to Begin the game" bright_at "$1" 160 320 704 40 0.05 "the start screen"; }
 escape() { xdotool keydown Escape; wait_exit; xdotool keyup Escape; }
 one_line() {  # standard error is one line that holds $2
-  [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "$2" "$WORK/stderr" ||
+  { [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "$2" "$WORK/stderr"; } ||
     fail "$1: standard error is not one line naming $2: $(cat "$WORK/stderr")"
 }
 

@@ -47,13 +47,12 @@ TEST(SdlMix, TheBusyFixtureHardlyEverReachesFullScale) {
     // The disk driver takes the next buffer at once; the test paces it.
     const test::ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     const demo::Demo d = demo::Load(KELVO_SOURCE_DIR "/tests/fixtures/busy.demo");
-    PlaybackFolder folder(KELVO_SOURCE_DIR "/assets", d.header);
-    headless::HeadlessPlatform hp(folder.Path());
+    PlaybackTable table(d);
+    headless::HeadlessPlatform hp(KELVO_SOURCE_DIR "/assets");
     SdlAudio audio;
     {
-        Platform base{hp.display,    hp.keyboard,   hp.mouse,
-                      audio,         hp.clock,      hp.random,
-                      hp.messageBox, folder.Path(), hp.Get().highScoresFile};
+        Platform base = table.On(Platform{hp.display, hp.keyboard, hp.mouse, audio, hp.clock, hp.random, hp.messageBox,
+                                          hp.Get().programFolder, hp.Get().highScoresFile});
         SoundMix& mix = audio.Mix();
         auto hold = mix.Hold();
         demo::PlaybackOptions options;
