@@ -100,7 +100,10 @@ std::string HelpText() {
            "  Mouse             on the start screen, right click to play, left click the button\n"
            "                    for the high scores\n"
            "  Game controller   d-pad or left stick as the arrows, south button as Space,\n"
-           "                    Start as Return\n";
+           "                    Start as Return; on the start screen south or Start plays\n"
+           "                    and north opens the high scores, east or north goes back;\n"
+           "                    at the name entry up and down pick a letter, right or south\n"
+           "                    takes it, west takes one back, Start finishes\n";
 }
 
 std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }

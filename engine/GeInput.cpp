@@ -23,6 +23,19 @@ void GeInput::CheckAllKeys() {
     platform_.keyboard.ReadState(keyState_);
     // Code 0 is never written and codes above kLastKey are never copied.
     for (size_t code = 1; code <= kLastKey; ++code) bKeys_[code] = keyState_[code] != 0;
+    padBefore_ = pad_;
+    for (int32_t code = pad::kFirst; code <= pad::kLast; ++code) {
+        pad_[static_cast<size_t>(code - pad::kFirst)] = keyState_[static_cast<size_t>(code)] != 0;
+    }
+}
+
+bool GeInput::GetPadState(int32_t code) const {
+    if (code < pad::kFirst || code > pad::kLast) throw GameFailure("pad code out of range: " + std::to_string(code));
+    return pad_[static_cast<size_t>(code - pad::kFirst)];
+}
+
+bool GeInput::PadPressed(int32_t code) const {
+    return GetPadState(code) && !padBefore_[static_cast<size_t>(code - pad::kFirst)];
 }
 
 void GeInput::Done() {

@@ -30,6 +30,11 @@ public:
     bool Init();
     void CheckAllKeys();
     void Done();
+    // A game controller's own button or direction (pad:: in Input.h): down
+    // in the last snapshot, and pressed: down there and not in the one
+    // before. Any other code is a failure.
+    bool GetPadState(int32_t code) const;
+    bool PadPressed(int32_t code) const;
     int32_t GetMouseX() const { return iMouseX_; }
     void UpdateMouse();
     int32_t GetMouseY() const { return iMouseY_; }
@@ -42,6 +47,8 @@ private:
     Platform& platform_;
     KeySnapshot keyState_{};
     std::array<bool, kLastKey + 1> bKeys_{};
+    // The controller's bytes of the last snapshot and of the one before.
+    std::array<bool, pad::kLast - pad::kFirst + 1> pad_{}, padBefore_{};
     int16_t iMouseX_ = 0, iMouseY_ = 0;
 };
 

@@ -13,6 +13,7 @@ namespace {
 
 // The back button's picture (420 to 469); the highlight and the click share it.
 bool OnBackButton(int32_t x, int32_t y) { return x > 220 && x < 420 && y > 420 && y < 470; }
+constexpr int32_t kBackMiddleY = 445;
 
 }  // namespace
 
@@ -54,13 +55,20 @@ void frmKelvo::DrawScreenButton(std::string_view surface, bool (*underPointer)(i
 }
 
 void frmKelvo::CheckKeysHighScoreScreen() {
-    const std::optional<Click> click = TakeClick();
-    if (!click) return;
-    if (OnBackButton(click->x, click->y)) {
+    if (const std::optional<Click> click = TakeClick()) {
+        if (OnBackButton(click->x, click->y)) {
+            blnHighScoreScreen = false;
+            PlayWave(pathBigExplosion_);
+        }
+        ClickExplosion(click->x, click->y);
+        return;
+    }
+    // A controller's east or north button is a click on the back button.
+    if (oInput->PadPressed(pad::EAST) || oInput->PadPressed(pad::NORTH)) {
         blnHighScoreScreen = false;
         PlayWave(pathBigExplosion_);
+        ClickExplosion(kButtonMiddleX, kBackMiddleY);
     }
-    ClickExplosion(click->x, click->y);
 }
 
 std::optional<frmKelvo::Click> frmKelvo::TakeClick() {
