@@ -52,7 +52,9 @@ bool Percent(const std::string& v, int32_t& out) {
 // is never overwritten by a later one.
 bool SetAside(const std::string& path, std::string& aside) {
     for (int n = 1; n <= 99; ++n) {
-        aside = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        aside = path;
+        aside += ".damaged";
+        if (n > 1) aside += '.' + std::to_string(n);
         if (::link(path.c_str(), aside.c_str()) == 0) return ::unlink(path.c_str()) == 0;
         if (errno == EEXIST) continue;
         // A file system without hard links.

@@ -194,7 +194,7 @@ Canvas MakeEnemyBullets() {
     EnemyBolt(sheet, 6, Hex(0xF030FF));   // magenta
     EnemyBolt(sheet, 9, Hex(0xFF8018));   // orange
     EnemyBolt(sheet, 12, Hex(0x18D8FF));  // cyan
-    EnemyBolt(sheet, 15, Hex(0x5078FF));  // electric blue
+    EnemyBolt(sheet, 15, Hex(0x70A0FF));  // electric blue
     return sheet;
 }
 
