@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/Color.h"
 #include "base/Failure.h"
@@ -61,11 +62,30 @@ void Surface::SetPixel(int32_t x, int32_t y, uint16_t p) {
     Row(y)[x] = p;
 }
 
+namespace {
+
+// A pixel whose two bytes are alike (black, white) is a memset, which the C
+// library and WebAssembly's bulk memory do faster than any loop of ours.
+void Fill(uint16_t* out, size_t n, uint16_t pixel) {
+    if ((pixel & 0xFF) == (pixel >> 8)) {
+        std::memset(out, pixel & 0xFF, n * sizeof(uint16_t));
+    } else {
+        std::fill_n(out, n, pixel);
+    }
+}
+
+}  // namespace
+
 void Surface::BltColorFill(const Rect& r, uint16_t pixel) {
     const int32_t x1 = std::max(r.left, 0), x2 = std::min(r.right, width_);
     const int32_t y1 = std::max(r.top, 0), y2 = std::min(r.bottom, height_);
-    if (x1 >= x2) return;
-    for (int32_t y = y1; y < y2; ++y) std::fill(Row(y) + x1, Row(y) + x2, pixel);
+    if (x1 >= x2 || y1 >= y2) return;
+    // Whole rows lie one after another: one fill for all of them (a clear).
+    if (x1 == 0 && x2 == width_) {
+        Fill(Row(y1), static_cast<size_t>(y2 - y1) * static_cast<size_t>(width_), pixel);
+        return;
+    }
+    for (int32_t y = y1; y < y2; ++y) Fill(Row(y) + x1, static_cast<size_t>(x2 - x1), pixel);
 }
 
 bool Surface::BltKeyed(const Rect& dst, const Surface& src, const Rect& srcRect) {
