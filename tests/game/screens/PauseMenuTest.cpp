@@ -210,6 +210,7 @@ TEST_F(PauseMenuTest, FrameAndCornerDiscs) {
     h.game.blnPaused = true;
     h.game.g.intMenuPage = 1;
     h.game.g.intMenuItem = 1;
+    h.hp.display.keepLastFrame = true;
     h.Pass();
     const Surface& s = *h.hp.display.LastFrame();
     const uint16_t white = PackRgb565(Rgb(255, 255, 255));
