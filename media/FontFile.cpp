@@ -53,24 +53,50 @@ int64_t PixRound(int64_t x) { return (x + 32) & ~int64_t{63}; }
 
 }  // namespace
 
-struct FontFile::Info {
+struct FontFile::Source {
+    std::string path;
+    std::vector<uint8_t> data;
+    TrueTypeTables tables;
     stbtt_fontinfo font{};
+    // The pair-adjustment subtables of each kerning lookup, lookups in order.
+    std::vector<std::vector<uint32_t>> kernLookups;
+    uint32_t kernTable = 0;  // the old kern table, used without GPOS
+
+    void ReadKerningLookups();
+    int32_t PairValue(uint32_t subtable, int left, int right, bool* found) const;
 };
 
-FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_unique<Info>()) {
+std::shared_ptr<const FontFile::Source> FontFile::Read(const std::string& path) {
+    auto source = std::make_shared<Source>();
+    Source& s = *source;
+    s.path = path;
     InputFile in;
     if (!in.Open(path, kMaxFontBytes)) throw GameFailure("cannot open font " + path + ": " + in.Why());
     const auto unusable = [&](const std::string& why) {
         return GameFailure("the font " + path + " is not a usable TrueType font: " + why);
     };
     if (in.Size() < 12) throw unusable("it is too short");
-    data_.resize(static_cast<size_t>(in.Size()));
-    if (!in.Read(data_.data(), data_.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
-    if (const std::string why = CheckTrueType(data_, &tables_); !why.empty()) throw unusable(why);
-    if (!stbtt_InitFont(&info_->font, data_.data(), static_cast<int>(tables_.fontStart))) {
+    s.data.resize(static_cast<size_t>(in.Size()));
+    if (!in.Read(s.data.data(), s.data.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
+    if (const std::string why = CheckTrueType(s.data, &s.tables); !why.empty()) throw unusable(why);
+    if (!stbtt_InitFont(&s.font, s.data.data(), static_cast<int>(s.tables.fontStart))) {
         throw unusable("its tables are not what a TrueType font holds");
     }
-    const uint8_t* head = data_.data() + tables_.head;
+    // Without a 'kern' feature for the script, HarfBuzz kerns from the old
+    // kern table.
+    s.ReadKerningLookups();
+    if (s.kernLookups.empty() && s.tables.kern) s.kernTable = static_cast<uint32_t>(s.font.kern);
+    return source;
+}
+
+size_t FontFile::Bytes(const Source& source) { return source.data.capacity(); }
+
+FontFile::FontFile(const std::string& path, int pointSize) : FontFile(Read(path), pointSize) {}
+
+FontFile::FontFile(std::shared_ptr<const Source> source, int pointSize) : source_(std::move(source)) {
+    const std::vector<uint8_t>& data = source_->data;
+    const TrueTypeTables& tables = source_->tables;
+    const uint8_t* head = data.data() + tables.head;
     const uint32_t flags = U16(head + 16);
     upem_ = U16(head + 18);
 
@@ -83,11 +109,11 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     const int64_t metricsScale = DivFix(requested, upem_);
     scale_ = (flags & 8) ? DivFix(int64_t{ppem_} << 6, upem_) : metricsScale;
 
-    const uint8_t* hhea = data_.data() + tables_.hhea;
+    const uint8_t* hhea = data.data() + tables.hhea;
     const int64_t ascender = S16(hhea + 4), descender = S16(hhea + 6);
     int64_t underlinePosition = 0, underlineThickness = 0;
-    if (const uint32_t post = tables_.post) {
-        const int16_t position = S16(data_.data() + post + 8), thickness = S16(data_.data() + post + 10);
+    if (const uint32_t post = tables.post) {
+        const int16_t position = S16(data.data() + post + 8), thickness = S16(data.data() + post + 10);
         underlinePosition = position - thickness / 2;
         underlineThickness = thickness;
     }
@@ -100,23 +126,23 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     // HarfBuzz scales the font's units by the size FreeType reports.
     const int64_t hbScale = (metricsScale * upem_ + (1 << 15)) >> 16;
     kernMult_ = (hbScale << 16) / upem_;
-    // Without a 'kern' feature for the script, HarfBuzz kerns from the old
-    // kern table.
-    ReadKerningLookups();
-    if (kernLookups_.empty() && tables_.kern) kernTable_ = static_cast<uint32_t>(info_->font.kern);
 }
 
 FontFile::~FontFile() = default;
 
-int FontFile::GlyphIndex(uint32_t codePoint) const { return MapCodePoint(data_, tables_, codePoint); }
+int FontFile::GlyphIndex(uint32_t codePoint) const { return MapCodePoint(source_->data, source_->tables, codePoint); }
+
+int FontFile::Valid(int glyph) const { return glyph > 0 && glyph < source_->tables.numGlyphs ? glyph : 0; }
+
+bool FontFile::HasKerning() const { return !source_->kernLookups.empty() || source_->kernTable != 0; }
 
 int32_t FontFile::Pixel26(int64_t units) const { return static_cast<int32_t>(MulFix(units, scale_)); }
 
 GlyphBox FontFile::Box(int glyph) const {
     glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
-    const bool outline = stbtt_GetGlyphBox(&info_->font, glyph, &x0, &y0, &x1, &y1) != 0;
+    stbtt_GetGlyphHMetrics(&source_->font, glyph, &advanceWidth, &lsb);
+    const bool outline = stbtt_GetGlyphBox(&source_->font, glyph, &x0, &y0, &x1, &y1) != 0;
     // The phantom points of the glyph's origin and advance, rounded to the
     // pixel grid; the outline moves with the origin.
     const int64_t origin = PixRound(Pixel26(int64_t{x0} - lsb));
@@ -134,13 +160,13 @@ void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     *out = GlyphImage{};
     glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
-    if (!stbtt_GetGlyphBox(&info_->font, glyph, &bx0, &by0, &bx1, &by1)) return;
+    stbtt_GetGlyphHMetrics(&source_->font, glyph, &advanceWidth, &lsb);
+    if (!stbtt_GetGlyphBox(&source_->font, glyph, &bx0, &by0, &bx1, &by1)) return;
     const float scale = static_cast<float>(static_cast<double>(scale_) / 65536.0 / 64.0);
     const float shift = -static_cast<float>(PixRound(Pixel26(int64_t{bx0} - lsb))) / 64.0f;
     stbtt_vertex* vertices = nullptr;
-    const int count = stbtt_GetGlyphShape(&info_->font, glyph, &vertices);
-    const auto freeShape = [this](stbtt_vertex* v) { stbtt_FreeShape(&info_->font, v); };
+    const int count = stbtt_GetGlyphShape(&source_->font, glyph, &vertices);
+    const auto freeShape = [this](stbtt_vertex* v) { stbtt_FreeShape(&source_->font, v); };
     const std::unique_ptr<stbtt_vertex, decltype(freeShape)> shape(vertices, freeShape);
     if (count <= 0) return;
     // The box the glyph's header gives, widened to every point of its
@@ -176,11 +202,11 @@ void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     }
 }
 
-void FontFile::ReadKerningLookups() {
-    const uint32_t gpos = info_->font.gpos ? static_cast<uint32_t>(info_->font.gpos) : 0;
+void FontFile::Source::ReadKerningLookups() {
+    const uint32_t gpos = font.gpos ? static_cast<uint32_t>(font.gpos) : 0;
     if (!gpos) return;
-    const uint8_t* d = data_.data();
-    const size_t size = data_.size();
+    const uint8_t* d = data.data();
+    const size_t size = data.size();
     auto fits = [&](uint64_t at, uint64_t bytes) { return at + bytes <= size; };
     if (!fits(gpos, 10)) return;
     const uint32_t scripts = gpos + U16(d + gpos + 4);
@@ -232,7 +258,7 @@ void FontFile::ReadKerningLookups() {
             }
             if (subType == 2 && fits(sub, 10)) subtables.push_back(sub);
         }
-        if (!subtables.empty()) kernLookups_.push_back(std::move(subtables));
+        if (!subtables.empty()) kernLookups.push_back(std::move(subtables));
     }
 }
 
@@ -295,9 +321,9 @@ int32_t XAdvance(const uint8_t* record, int format) {
 
 }  // namespace
 
-int32_t FontFile::PairValue(uint32_t sub, int left, int right, bool* found) const {
-    const uint8_t* d = data_.data();
-    const size_t size = data_.size();
+int32_t FontFile::Source::PairValue(uint32_t sub, int left, int right, bool* found) const {
+    const uint8_t* d = data.data();
+    const size_t size = data.size();
     *found = false;
     const int format = U16(d + sub);
     const int coverage = CoverageIndex(d, size, sub + U16(d + sub + 2), left);
@@ -340,15 +366,15 @@ int32_t FontFile::Kerning26(int left, int right) const {
     left = Valid(left);
     right = Valid(right);
     int64_t units = 0;
-    if (kernTable_) {
-        units = stbtt__GetGlyphKernInfoAdvance(&info_->font, left, right);
+    if (source_->kernTable) {
+        units = stbtt__GetGlyphKernInfoAdvance(&source_->font, left, right);
     } else {
         // Each kerning lookup adjusts the pair once, by its first subtable
         // that knows the pair.
-        for (const auto& lookup : kernLookups_) {
+        for (const auto& lookup : source_->kernLookups) {
             for (const uint32_t sub : lookup) {
                 bool found = false;
-                const int32_t v = PairValue(sub, left, right, &found);
+                const int32_t v = source_->PairValue(sub, left, right, &found);
                 if (found) {
                     units += v;
                     break;

@@ -131,7 +131,7 @@ public:
         const FaceFile r = Resolve(desc.face, desc.bold);
         auto entry = std::make_unique<OpenFont>();
         entry->desc = desc;
-        entry->file = std::make_unique<FontFile>(r.file, desc.size);
+        entry->file = std::make_unique<FontFile>(Source(r.file), desc.size);
         entry->embolden = desc.bold && !r.realBold;
         const FontFile& f = *entry->file;
         entry->height = f.Height();
@@ -176,10 +176,21 @@ public:
     CacheStatistics Stats() const {
         CacheStatistics s = stats_;
         for (const auto& f : fonts_) s.bytes += f->coverage.capacity() + f->directKerning.capacity() * sizeof(int16_t);
+        s.files = sources_.size();
+        for (const auto& [path, source] : sources_) s.fileBytes += FontFile::Bytes(*source);
         return s;
     }
 
 private:
+    // Each font file is read once, whatever sizes and styles are drawn from it.
+    std::shared_ptr<const FontFile::Source> Source(const std::string& path) {
+        for (const auto& [known, source] : sources_) {
+            if (known == path) return source;
+        }
+        sources_.emplace_back(path, FontFile::Read(path));
+        return sources_.back().second;
+    }
+
     int32_t PairKerning(OpenFont& font, uint32_t previous, uint32_t cp) {
         const Glyph& a = GlyphFor(font, previous);
         const Glyph& b = GlyphFor(font, cp);
@@ -213,6 +224,7 @@ private:
     }
 
     std::vector<std::pair<std::pair<bool, std::string>, FaceFile>> resolved_;
+    std::vector<std::pair<std::string, std::shared_ptr<const FontFile::Source>>> sources_;
     std::vector<std::unique_ptr<OpenFont>> fonts_;
     OpenFont* last_ = nullptr;
     CacheStatistics stats_{};

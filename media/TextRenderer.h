@@ -27,11 +27,14 @@ struct PlacedGlyph {
 };
 
 // What the glyph cache holds so far: fonts opened, glyphs rendered (each
-// once per font) and the bytes of coverage and kerning tables kept.
+// once per font) and the bytes of coverage and kerning tables kept; the font
+// files read (each once, for all its sizes and styles) and their bytes.
 struct CacheStatistics {
     size_t fonts = 0;
     size_t glyphs = 0;
     size_t bytes = 0;
+    size_t files = 0;
+    size_t fileBytes = 0;
 };
 
 // One renderer and its caches. Each platform owns one and gives it to the

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -311,6 +312,29 @@ TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
     EXPECT_EQ(after.fonts, warm.fonts);
     EXPECT_EQ(after.glyphs, warm.glyphs);
     EXPECT_EQ(after.bytes, warm.bytes);
+}
+
+// A font file is read once and shared by every size and style drawn from
+// it: the renderer holds each file's bytes once.
+TEST(Text, EachFontFileIsReadOnceForAllItsSizesAndStyles) {
+    text::TextRenderer own;
+    Surface s(200, 60, &own);
+    std::vector<std::string> files;
+    size_t bytes = 0;
+    for (const FontDesc& f : {Font("Verdana", 8, true), Font("Verdana", 20, true), Font("Verdana", 20, true, true),
+                              Font("Verdana", 30, true), Font("Verdana", 10), Font("Verdana", 20),
+                              Font("Arial", 40, true, true), Font("Arial", 12, true)}) {
+        s.SetFont(f);
+        s.DrawText(0, 0, "Kelvo 0123");
+        const std::string file = own.ResolveFace(f);
+        if (std::find(files.begin(), files.end(), file) == files.end()) {
+            files.push_back(file);
+            bytes += std::filesystem::file_size(file);
+        }
+        EXPECT_EQ(own.Stats().files, files.size()) << f.face << " " << f.size;
+        EXPECT_EQ(own.Stats().fileBytes, bytes) << f.face << " " << f.size;
+    }
+    EXPECT_EQ(own.Stats().fonts, 8u);
 }
 
 TEST(Text, ClipsAtTheEdges) {
