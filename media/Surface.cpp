@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/Color.h"
 #include "base/Failure.h"
 #include "media/BitmapFile.h"
+#include "media/PixelRows.h"
 
 namespace kelvo {
 
@@ -62,30 +62,16 @@ void Surface::SetPixel(int32_t x, int32_t y, uint16_t p) {
     Row(y)[x] = p;
 }
 
-namespace {
-
-// A pixel whose two bytes are alike (black, white) is a memset, which the C
-// library and WebAssembly's bulk memory do faster than any loop of ours.
-void Fill(uint16_t* out, size_t n, uint16_t pixel) {
-    if ((pixel & 0xFF) == (pixel >> 8)) {
-        std::memset(out, pixel & 0xFF, n * sizeof(uint16_t));
-    } else {
-        std::fill_n(out, n, pixel);
-    }
-}
-
-}  // namespace
-
 void Surface::BltColorFill(const Rect& r, uint16_t pixel) {
     const int32_t x1 = std::max(r.left, 0), x2 = std::min(r.right, width_);
     const int32_t y1 = std::max(r.top, 0), y2 = std::min(r.bottom, height_);
     if (x1 >= x2 || y1 >= y2) return;
     // Whole rows lie one after another: one fill for all of them (a clear).
     if (x1 == 0 && x2 == width_) {
-        Fill(Row(y1), static_cast<size_t>(y2 - y1) * static_cast<size_t>(width_), pixel);
+        pixels::Fill(Row(y1), static_cast<size_t>(y2 - y1) * static_cast<size_t>(width_), pixel);
         return;
     }
-    for (int32_t y = y1; y < y2; ++y) Fill(Row(y) + x1, static_cast<size_t>(x2 - x1), pixel);
+    for (int32_t y = y1; y < y2; ++y) pixels::Fill(Row(y) + x1, static_cast<size_t>(x2 - x1), pixel);
 }
 
 bool Surface::BltKeyed(const Rect& dst, const Surface& src, const Rect& srcRect) {
@@ -97,14 +83,18 @@ bool Surface::BltKeyedOrOpaque(const Rect& dst, const Surface& src, const Rect& 
     if (!Inside(dst, width_, height_) || !Inside(s, src.width_, src.height_)) return false;
     const uint16_t key = src.colorKey_;
     const int32_t dw = dst.Width(), dh = dst.Height(), sw = s.Width(), sh = s.Height();
+    if (dw == sw && dh == sh && keyed && &src != this) {
+        pixels::KeyedRows(Row(dst.top) + dst.left, width_, src.Row(s.top) + s.left, src.width_, dw, dh, key);
+        return true;
+    }
     if (dw == sw && dh == sh) {
         for (int32_t y = 0; y < dh; ++y) {
-            const uint16_t* __restrict in = src.Row(s.top + y) + s.left;
-            uint16_t* __restrict out = Row(dst.top + y) + dst.left;
-            if (keyed) {
-                for (int32_t x = 0; x < dw; ++x) out[x] = in[x] == key ? out[x] : in[x];
-            } else {
+            const uint16_t* in = src.Row(s.top + y) + s.left;
+            uint16_t* out = Row(dst.top + y) + dst.left;
+            if (!keyed) {
                 std::copy(in, in + dw, out);
+            } else {  // onto itself: rows may overlap, one pixel after another
+                for (int32_t x = 0; x < dw; ++x) out[x] = in[x] == key ? out[x] : in[x];
             }
         }
         return true;
