@@ -5,6 +5,8 @@
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace kelvo::pixels {
@@ -83,6 +85,60 @@ void KeyedRowsPortable(uint16_t* __restrict out, ptrdiff_t outPitch, const uint1
         int32_t x = 0;
         for (; x + 8 <= n; x += 8) Store8(out + x, eight(x));
         if (x < n) Store8(out + n - 8, last);
+    }
+}
+
+uint16_t Blend(uint16_t dst, uint32_t rgb, uint32_t a) {
+    const uint32_t r = rgb & 255, g = (rgb >> 8) & 255, b = (rgb >> 16) & 255;
+    const uint32_t dr = ((dst >> 11) & 31) * 255 / 31, dg = ((dst >> 5) & 63) * 255 / 63, db = (dst & 31) * 255 / 31;
+    const uint32_t na = 255 - a;
+    const uint32_t mr = (r * a + dr * na + 127) / 255, mg = (g * a + dg * na + 127) / 255,
+                   mb = (b * a + db * na + 127) / 255;
+    return static_cast<uint16_t>(((mr >> 3) << 11) | ((mg >> 2) << 5) | (mb >> 3));
+}
+
+namespace {
+
+// (x * m) >> 16 in each lane.
+Pixels8 MulHigh(Pixels8 x, uint16_t m) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Pixels8>(
+        _mm_mulhi_epu16(reinterpret_cast<__m128i>(x), _mm_set1_epi16(static_cast<short>(m))));
+#else
+    using Wide8 = uint32_t __attribute__((vector_size(32)));
+    return __builtin_convertvector((__builtin_convertvector(x, Wide8) * m) >> 16, Pixels8);
+#endif
+}
+
+}  // namespace
+
+// Blend's arithmetic, eight pixels at a time in 16-bit lanes, where every
+// step fits: the divisions by 31 and 63 are multiplications by their
+// reciprocals, exact for the values a 5- and 6-bit channel gives, and the
+// division by 255 of a sum below 65153 is (v + 1 + v / 256) / 256.
+void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
+    const uint16_t r = rgb & 255, g = (rgb >> 8) & 255, b = (rgb >> 16) & 255;
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint8_t c[8];
+        std::memcpy(c, coverage + x, sizeof c);
+        const Pixels8 a = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
+        const Pixels8 na = 255 - a;
+        const Pixels8 d = Load8(out + x);
+        const Pixels8 dr = MulHigh((d >> 11) * 255, 33826) >> 4;
+        const Pixels8 dg = MulHigh(((d >> 5) & 63) * 255, 33289) >> 5;
+        const Pixels8 db = MulHigh((d & 31) * 255, 33826) >> 4;
+        auto mix = [&](uint16_t s, Pixels8 under) {
+            const Pixels8 v = s * a + under * na + 127;
+            return (v + 1 + (v >> 8)) >> 8;
+        };
+        const Pixels8 mr = mix(r, dr), mg = mix(g, dg), mb = mix(b, db);
+        Store8(out + x, ((mr >> 3) << 11) | ((mg >> 2) << 5) | (mb >> 3));
+    }
+    const uint16_t solid = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    for (; x < n; ++x) {
+        const uint32_t a = coverage[x];
+        if (a != 0) out[x] = a == 255 ? solid : Blend(out[x], rgb, a);
     }
 }
 

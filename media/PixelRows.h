@@ -20,4 +20,12 @@ void KeyedRows(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t 
 void KeyedRowsPortable(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int32_t n, int32_t h,
                        uint16_t key);
 
+// Text's coverage blended onto n pixels in the colour rgb (red in the low
+// byte): each channel widened to 8 bits, mixed by the coverage a out of
+// 255, rounded, and packed again. Coverage 0 leaves a pixel as it was and
+// 255 paints the colour itself.
+void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb);
+// The same, one pixel.
+uint16_t Blend(uint16_t dst, uint32_t rgb, uint32_t a);
+
 }  // namespace kelvo::pixels

@@ -1,11 +1,14 @@
 // The keyed row copies, the one the processor picks and the portable one,
 // against the copy pixel by pixel: every row width around the vector sizes,
-// keys anywhere in the row, nothing written outside the rows.
+// keys anywhere in the row, nothing written outside the rows; and text's
+// blend, eight pixels at a time, against the blend of one pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "base/Color.h"
 #include "media/PixelRows.h"
 
 namespace kelvo {
@@ -38,6 +41,27 @@ TEST(PixelRows, KeyedCopiesLeaveTheKeyOutAndNothingElse) {
                 ASSERT_EQ(out, expected) << c.name << ", rows of " << n << ", a key every " << keyEvery;
             }
         }
+    }
+}
+
+// Eight pixels at a time the blend is the blend of one pixel, for every
+// pixel value under every coverage: coverage 0 leaves it, 255 paints the
+// colour, rows end in pixels that are no whole eight.
+TEST(PixelRows, BlendedRowsAreTheBlendOfEachPixel) {
+    for (const uint32_t rgb : {Rgb(255, 255, 255), Rgb(17, 200, 99)}) {
+        std::vector<uint8_t> coverage(259);
+        for (size_t k = 0; k < coverage.size(); ++k) coverage[k] = static_cast<uint8_t>(k);
+        std::vector<uint16_t> row(coverage.size());
+        int wrong = 0;
+        for (uint32_t dst = 0; dst < 65536; ++dst) {
+            std::fill(row.begin(), row.end(), static_cast<uint16_t>(dst));
+            pixels::BlendRow(row.data(), coverage.data(), static_cast<int32_t>(row.size()), rgb);
+            for (size_t k = 0; k < row.size(); ++k) {
+                wrong += row[k] != pixels::Blend(static_cast<uint16_t>(dst), rgb, coverage[k]);
+            }
+            wrong += row[0] != dst || row[255] != PackRgb565(rgb);
+        }
+        EXPECT_EQ(wrong, 0) << std::hex << rgb;
     }
 }
 
