@@ -362,7 +362,14 @@ int32_t FontFile::Source::PairValue(uint32_t sub, int left, int right, bool* fou
     return 0;
 }
 
-int32_t FontFile::Kerning26(int left, int right) const {
+int32_t FontFile::Kerning26(int left, int right) const { return Kerning26FromUnits(KerningUnits(left, right)); }
+
+int32_t FontFile::Kerning26FromUnits(int64_t units) const {
+    if (units == 0) return 0;
+    return static_cast<int32_t>((units * kernMult_ + 32768) >> 16);
+}
+
+int64_t FontFile::KerningUnits(int left, int right) const {
     left = Valid(left);
     right = Valid(right);
     int64_t units = 0;
@@ -382,8 +389,7 @@ int32_t FontFile::Kerning26(int left, int right) const {
             }
         }
     }
-    if (units == 0) return 0;
-    return static_cast<int32_t>((units * kernMult_ + 32768) >> 16);
+    return units;
 }
 
 }  // namespace kelvo::text

@@ -53,6 +53,10 @@ public:
     // How far the pen moves on (or back) after `left` when `right` follows,
     // in 1/64 pixel.
     int32_t Kerning26(int left, int right) const;
+    // The same in two steps: the adjustment in the font's units, the same
+    // for every size of the file, and that scaled to this size.
+    int64_t KerningUnits(int left, int right) const;
+    int32_t Kerning26FromUnits(int64_t units) const;
     bool HasKerning() const;
     // Coverage of the glyph as placed under the box's top; `ascent` rows
     // lie above the baseline.

@@ -30,7 +30,18 @@ namespace {
 constexpr int kMaxPointSize = 512;
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kDirectGlyphs = 128;  // code points held in a plain table
+// The pairs of printable ASCII, 32 to 127, kerned from a plain table.
+constexpr uint32_t kKernedFirst = 32, kKerned = 96;
 constexpr int16_t kKerningUnknown = INT16_MIN;
+
+// A font file, read once, and what every size and style drawn from it
+// shares: the kerning of the printable pairs in the font's units, filled as
+// they are met.
+struct OpenFile {
+    std::string path;
+    std::shared_ptr<const FontFile::Source> source;
+    std::vector<int16_t> kerning;
+};
 
 // One glyph: its advance, its box from the metrics (columns pen + minx to
 // pen + maxx, what a text is sized by) and its inked coverage, placed at
@@ -47,6 +58,7 @@ struct Glyph {
 
 struct OpenFont {
     FontDesc desc;
+    OpenFile* shared = nullptr;
     std::unique_ptr<FontFile> file;
     bool embolden = false;
     int32_t height = 0;  // the text box's height: the font's height with its style
@@ -54,9 +66,8 @@ struct OpenFont {
     int32_t underlineTop = 0, underlineRows = 0;
     std::array<Glyph, kDirectGlyphs> direct{};
     std::unordered_map<uint32_t, Glyph> others;
-    std::vector<int16_t> directKerning;  // kDirectGlyphs^2 pairs in 1/64 pixel, filled as met
-    std::unordered_map<uint64_t, int32_t> otherKerning;
-    std::vector<uint8_t> coverage;  // every glyph's rows, one after another
+    std::unordered_map<uint64_t, int32_t> otherKerning;  // pairs beyond the shared table, in 1/64 pixel
+    std::vector<uint8_t> coverage;                       // every glyph's rows, one after another
 };
 
 // Next code point of UTF-8 text; malformed or truncated sequences yield one
@@ -135,7 +146,8 @@ public:
         const FaceFile r = Resolve(desc.face, desc.bold);
         auto entry = std::make_unique<OpenFont>();
         entry->desc = desc;
-        entry->file = std::make_unique<FontFile>(Source(r.file), desc.size);
+        entry->shared = &File(r.file);
+        entry->file = std::make_unique<FontFile>(entry->shared->source, desc.size);
         entry->embolden = desc.bold && !r.realBold;
         const FontFile& f = *entry->file;
         entry->height = f.Height();
@@ -159,47 +171,54 @@ public:
     }
 
     // How far the pen moves back or on between two glyphs, in 1/64 pixel,
-    // found once per pair and font.
+    // found once per pair and file (printable pairs) or font (the others).
     int32_t Kerning26(OpenFont& font, uint32_t previous, uint32_t cp) {
         if (!font.file->HasKerning()) return 0;
-        if (previous < kDirectGlyphs && cp < kDirectGlyphs) {
-            if (font.directKerning.empty()) font.directKerning.assign(kDirectGlyphs * kDirectGlyphs, kKerningUnknown);
-            int16_t& k = font.directKerning[previous * kDirectGlyphs + cp];
+        const uint32_t p = previous - kKernedFirst, c = cp - kKernedFirst;
+        if (p < kKerned && c < kKerned) {
+            std::vector<int16_t>& table = font.shared->kerning;
+            if (table.empty()) table.assign(kKerned * kKerned, kKerningUnknown);
+            int16_t& k = table[p * kKerned + c];
             if (k == kKerningUnknown) {
-                k = static_cast<int16_t>(
-                    std::clamp<int32_t>(PairKerning(font, previous, cp), INT16_MIN + 1, INT16_MAX));
+                k = static_cast<int16_t>(std::clamp<int64_t>(PairUnits(font, previous, cp), INT16_MIN + 1, INT16_MAX));
             }
-            return k;
+            return font.file->Kerning26FromUnits(k);
         }
         const uint64_t key = (uint64_t{previous} << 32) | cp;
         auto it = font.otherKerning.find(key);
-        if (it == font.otherKerning.end()) it = font.otherKerning.emplace(key, PairKerning(font, previous, cp)).first;
+        if (it == font.otherKerning.end()) {
+            it = font.otherKerning.emplace(key, font.file->Kerning26FromUnits(PairUnits(font, previous, cp))).first;
+        }
         return it->second;
     }
 
     CacheStatistics Stats() const {
         CacheStatistics s = stats_;
-        for (const auto& f : fonts_) s.bytes += f->coverage.capacity() + f->directKerning.capacity() * sizeof(int16_t);
-        s.files = sources_.size();
-        for (const auto& [path, source] : sources_) s.fileBytes += FontFile::Bytes(*source);
+        for (const auto& f : fonts_) s.bytes += f->coverage.capacity();
+        s.files = files_.size();
+        for (const auto& f : files_) {
+            s.fileBytes += FontFile::Bytes(*f->source);
+            s.bytes += f->kerning.capacity() * sizeof(int16_t);
+        }
         return s;
     }
 
 private:
     // Each font file is read once, whatever sizes and styles are drawn from it.
-    std::shared_ptr<const FontFile::Source> Source(const std::string& path) {
-        for (const auto& [known, source] : sources_) {
-            if (known == path) return source;
+    OpenFile& File(const std::string& path) {
+        for (const auto& f : files_) {
+            if (f->path == path) return *f;
         }
-        sources_.emplace_back(path, FontFile::Read(path));
-        return sources_.back().second;
+        auto source = FontFile::Read(path);
+        files_.push_back(std::make_unique<OpenFile>(OpenFile{path, std::move(source), {}}));
+        return *files_.back();
     }
 
-    int32_t PairKerning(OpenFont& font, uint32_t previous, uint32_t cp) {
+    int64_t PairUnits(OpenFont& font, uint32_t previous, uint32_t cp) {
         const Glyph& a = GlyphFor(font, previous);
         const Glyph& b = GlyphFor(font, cp);
         if (IsDefaultIgnorable(previous) || IsDefaultIgnorable(cp)) return 0;
-        return font.file->Kerning26(a.index, b.index);
+        return font.file->KerningUnits(a.index, b.index);
     }
 
     void Load(OpenFont& font, uint32_t cp, Glyph& g) {
@@ -228,7 +247,7 @@ private:
     }
 
     std::vector<std::pair<std::pair<bool, std::string>, FaceFile>> resolved_;
-    std::vector<std::pair<std::string, std::shared_ptr<const FontFile::Source>>> sources_;
+    std::vector<std::unique_ptr<OpenFile>> files_;
     std::vector<std::unique_ptr<OpenFont>> fonts_;
     OpenFont* last_ = nullptr;
     CacheStatistics stats_{};
