@@ -47,6 +47,146 @@ int64_t DivFix(int64_t a, int64_t b) {
     return negative ? -q : q;
 }
 
+void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    out[at] = static_cast<uint8_t>(v >> 8);
+    out[at + 1] = static_cast<uint8_t>(v);
+}
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    Put16(out, at, v >> 16);
+    Put16(out, at + 2, v & 0xFFFF);
+}
+
+// The part of a checked font that the drawing reads, as a font file of its
+// own: the outlines without their hinting instructions (they are not
+// hinted here), the post table without its glyph names, the character
+// map, metrics and kerning; no names, no hinting or substitution tables.
+// That is a fifth to two fifths less to hold. Empty when the font is laid
+// out in a way this does not follow.
+std::vector<uint8_t> Compact(const std::vector<uint8_t>& d, uint32_t start) {
+    const auto fits = [&](uint64_t at, uint64_t n) { return at <= d.size() && n <= d.size() - at; };
+    const uint32_t count = U16(d.data() + start + 4);
+    struct Table {
+        uint32_t tag, at, length;
+    };
+    std::vector<Table> kept;
+    auto tagOf = [](const char* t) { return U32(reinterpret_cast<const uint8_t*>(t)); };
+    Table glyf{}, loca{}, head{}, maxp{};
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t* r = d.data() + start + 12 + 16 * k;
+        const Table t{U32(r), U32(r + 8), U32(r + 12)};
+        if (!fits(t.at, t.length)) return {};
+        auto first = [&](Table& slot) {
+            if (slot.tag == 0) slot = t;
+        };
+        if (t.tag == tagOf("glyf")) {
+            first(glyf);
+        } else if (t.tag == tagOf("loca")) {
+            first(loca);
+        } else if (t.tag == tagOf("head")) {
+            first(head);
+        } else if (t.tag == tagOf("maxp")) {
+            first(maxp);
+        } else {
+            for (const char* keep : {"cmap", "hhea", "hmtx", "kern", "GPOS", "post"}) {
+                const bool seen = std::any_of(kept.begin(), kept.end(), [&](const Table& o) { return o.tag == t.tag; });
+                if (t.tag == tagOf(keep) && !seen) kept.push_back(t);
+            }
+        }
+    }
+    if (!glyf.tag || !loca.tag || !head.tag || !maxp.tag || head.length < 54 || maxp.length < 6) return {};
+    const uint32_t glyphs = U16(d.data() + maxp.at + 4);
+    const bool longLoca = U16(d.data() + head.at + 50) == 1;
+    if (uint64_t{glyphs + 1} * (longLoca ? 4 : 2) > loca.length) return {};
+    auto location = [&](uint32_t g) -> uint64_t {
+        const uint8_t* p = d.data() + loca.at + (longLoca ? 4 : 2) * g;
+        return longLoca ? U32(p) : 2 * static_cast<uint64_t>(U16(p));
+    };
+
+    // The glyphs, each without its instructions.
+    std::vector<uint8_t> outlines, offsets((glyphs + 1) * 4);
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        Put32(offsets, 4 * g, static_cast<uint32_t>(outlines.size()));
+        const uint64_t a = location(g), b = location(g + 1);
+        if (a > b || b > glyf.length) return {};
+        if (a == b) continue;
+        const uint8_t* p = d.data() + glyf.at + a;
+        const uint64_t n = b - a;
+        if (n < 10) return {};
+        const int16_t contours = S16(p);
+        const size_t from = outlines.size();
+        if (contours > 0) {
+            const uint64_t lengthAt = 10 + 2 * uint64_t(contours);
+            if (lengthAt + 2 > n) return {};
+            const uint64_t rest = lengthAt + 2 + U16(p + lengthAt);
+            if (rest > n) return {};
+            outlines.insert(outlines.end(), p, p + lengthAt);
+            outlines.insert(outlines.end(), {0, 0});
+            outlines.insert(outlines.end(), p + rest, p + n);
+        } else if (contours < 0) {
+            uint64_t at = 10, lastFlags = 0;
+            uint32_t flags = 0;
+            do {
+                if (at + 4 > n) return {};
+                flags = U16(p + at);
+                lastFlags = at;
+                at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            } while (flags & 0x20);
+            if (at > n) return {};
+            outlines.insert(outlines.end(), p, p + at);
+            Put16(outlines, from + lastFlags, flags & ~0x100u);
+        } else {
+            outlines.insert(outlines.end(), p, p + n);
+        }
+    }
+    Put32(offsets, 4 * glyphs, static_cast<uint32_t>(outlines.size()));
+
+    // The file: the tables in the order of their tags, each on four bytes.
+    struct Piece {
+        uint32_t tag;
+        const uint8_t* bytes;
+        size_t length;
+    };
+    std::vector<uint8_t> headCopy(d.begin() + head.at, d.begin() + head.at + head.length);
+    Put16(headCopy, 50, 1);  // long glyph locations
+    std::vector<uint8_t> postCopy;
+    std::vector<Piece> pieces = {{tagOf("glyf"), outlines.data(), outlines.size()},
+                                 {tagOf("loca"), offsets.data(), offsets.size()},
+                                 {tagOf("head"), headCopy.data(), headCopy.size()},
+                                 {tagOf("maxp"), d.data() + maxp.at, maxp.length}};
+    for (const Table& t : kept) {
+        if (t.tag == tagOf("post") && t.length >= 12) {
+            // Version 3: the underline's place and thickness, no glyph names.
+            postCopy.assign(d.begin() + t.at, d.begin() + t.at + std::min<uint32_t>(t.length, 32));
+            Put32(postCopy, 0, 0x00030000);
+            pieces.push_back({t.tag, postCopy.data(), postCopy.size()});
+        } else if (t.tag != tagOf("post")) {
+            pieces.push_back({t.tag, d.data() + t.at, t.length});
+        }
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) { return x.tag < y.tag; });
+    size_t size = 12 + 16 * pieces.size();
+    for (const Piece& piece : pieces) size += (piece.length + 3) & ~size_t{3};
+    std::vector<uint8_t> out(size, 0);
+    std::copy(d.begin() + start, d.begin() + start + 4, out.begin());
+    uint32_t power = 1, log = 0;
+    while (power * 2 <= pieces.size()) power *= 2, ++log;
+    Put16(out, 4, static_cast<uint32_t>(pieces.size()));
+    Put16(out, 6, power * 16);
+    Put16(out, 8, log);
+    Put16(out, 10, static_cast<uint32_t>(pieces.size()) * 16 - power * 16);
+    size_t at = 12 + 16 * pieces.size();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const Piece& piece = pieces[k];
+        Put32(out, 12 + 16 * k, piece.tag);
+        Put32(out, 12 + 16 * k + 8, static_cast<uint32_t>(at));
+        Put32(out, 12 + 16 * k + 12, static_cast<uint32_t>(piece.length));
+        std::copy(piece.bytes, piece.bytes + piece.length, out.begin() + static_cast<ptrdiff_t>(at));
+        at += (piece.length + 3) & ~size_t{3};
+    }
+    return out;
+}
+
 int32_t Floor26(int64_t x) { return static_cast<int32_t>(x >> 6); }
 int32_t Ceil26(int64_t x) { return static_cast<int32_t>((x + 63) >> 6); }
 int64_t PixRound(int64_t x) { return (x + 32) & ~int64_t{63}; }
@@ -79,6 +219,15 @@ std::shared_ptr<const FontFile::Source> FontFile::Read(const std::string& path) 
     s.data.resize(static_cast<size_t>(in.Size()));
     if (!in.Read(s.data.data(), s.data.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
     if (const std::string why = CheckTrueType(s.data, &s.tables); !why.empty()) throw unusable(why);
+    // The compact copy is checked as the file was; should it fail, the file
+    // is kept as it is.
+    if (std::vector<uint8_t> compact = Compact(s.data, s.tables.fontStart); !compact.empty()) {
+        TrueTypeTables tables;
+        if (CheckTrueType(compact, &tables).empty()) {
+            s.data = std::move(compact);
+            s.tables = tables;
+        }
+    }
     if (!stbtt_InitFont(&s.font, s.data.data(), static_cast<int>(s.tables.fontStart))) {
         throw unusable("its tables are not what a TrueType font holds");
     }

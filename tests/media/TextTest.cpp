@@ -348,24 +348,31 @@ TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
 }
 
 // A font file is read once and shared by every size and style drawn from
-// it: the renderer holds each file's bytes once.
+// it: the renderer holds each file's bytes once, and of them only what the
+// drawing reads, less than the file.
 TEST(Text, EachFontFileIsReadOnceForAllItsSizesAndStyles) {
     text::TextRenderer own;
     Surface s(200, 60, &own);
     std::vector<std::string> files;
-    size_t bytes = 0;
+    size_t held = 0;
     for (const FontDesc& f : {Font("Verdana", 8, true), Font("Verdana", 20, true), Font("Verdana", 20, true, true),
                               Font("Verdana", 30, true), Font("Verdana", 10), Font("Verdana", 20),
                               Font("Arial", 40, true, true), Font("Arial", 12, true)}) {
+        SCOPED_TRACE(testing::Message() << f.face << " " << f.size << (f.bold ? " bold" : ""));
         s.SetFont(f);
         s.DrawText(0, 0, "Kelvo 0123");
         const std::string file = own.ResolveFace(f);
-        if (std::find(files.begin(), files.end(), file) == files.end()) {
-            files.push_back(file);
-            bytes += std::filesystem::file_size(file);
+        const bool known = std::find(files.begin(), files.end(), file) != files.end();
+        if (!known) files.push_back(file);
+        EXPECT_EQ(own.Stats().files, files.size());
+        const size_t more = own.Stats().fileBytes - held;
+        if (known) {
+            EXPECT_EQ(more, 0u);
+        } else {
+            EXPECT_GT(more, 0u);
+            EXPECT_LT(more, std::filesystem::file_size(file));
         }
-        EXPECT_EQ(own.Stats().files, files.size()) << f.face << " " << f.size;
-        EXPECT_EQ(own.Stats().fileBytes, bytes) << f.face << " " << f.size;
+        held = own.Stats().fileBytes;
     }
     EXPECT_EQ(own.Stats().fonts, 8u);
 }
