@@ -105,6 +105,7 @@ std::vector<uint8_t> Compact(const std::vector<uint8_t>& d, uint32_t start) {
 
     // The glyphs, each without its instructions.
     std::vector<uint8_t> outlines, offsets((glyphs + 1) * 4);
+    outlines.reserve(glyf.length);
     for (uint32_t g = 0; g < glyphs; ++g) {
         Put32(offsets, 4 * g, static_cast<uint32_t>(outlines.size()));
         const uint64_t a = location(g), b = location(g + 1);
