@@ -115,11 +115,21 @@ Pixels8 MulHigh(Pixels8 x, uint16_t m) {
 // Blend's arithmetic, eight pixels at a time in 16-bit lanes, where every
 // step fits: the divisions by 31 and 63 are multiplications by their
 // reciprocals, exact for the values a 5- and 6-bit channel gives, and the
-// division by 255 of a sum below 65153 is (v + 1 + v / 256) / 256.
+// division by 255 of a sum below 65153 is (v + 1 + v / 256) / 256. Eight
+// pixels of no coverage (most of a large text's box) are left at once, and
+// eight of full coverage painted.
 void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
     const uint16_t r = rgb & 255, g = (rgb >> 8) & 255, b = (rgb >> 16) & 255;
+    const uint16_t solid = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     int32_t x = 0;
     for (; x + 8 <= n; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, coverage + x, sizeof eight);
+        if (eight == 0) continue;
+        if (eight == ~uint64_t{0}) {
+            Store8(out + x, Pixels8{} + solid);
+            continue;
+        }
         uint8_t c[8];
         std::memcpy(c, coverage + x, sizeof c);
         const Pixels8 a = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
@@ -135,7 +145,6 @@ void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
         const Pixels8 mr = mix(r, dr), mg = mix(g, dg), mb = mix(b, db);
         Store8(out + x, ((mr >> 3) << 11) | ((mg >> 2) << 5) | (mb >> 3));
     }
-    const uint16_t solid = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     for (; x < n; ++x) {
         const uint32_t a = coverage[x];
         if (a != 0) out[x] = a == 255 ? solid : Blend(out[x], rgb, a);

@@ -210,6 +210,25 @@ void Surface::DrawCircle(int32_t cx, int32_t cy, int32_t r) {
 
 void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const uint16_t fore = PackRgb565(fore_);
+    // Level and upright lines (the status bar's) are the pixels the stepping
+    // below gives them, from the first to the one before the end, as a fill.
+    auto span = [](int32_t from, int32_t to, int32_t size, int32_t* a, int32_t* b) {
+        const int64_t lo = from < to ? from : int64_t{to} + 1, hi = from < to ? to : int64_t{from} + 1;
+        *a = static_cast<int32_t>(std::clamp<int64_t>(lo, 0, size));
+        *b = static_cast<int32_t>(std::clamp<int64_t>(hi, 0, size));
+    };
+    if (y1 == y2 && x1 != x2) {
+        int32_t a = 0, b = 0;
+        span(x1, x2, width_, &a, &b);
+        HLine(a, b, y1, fore);
+        return;
+    }
+    if (x1 == x2 && y1 != y2) {
+        int32_t a = 0, b = 0;
+        span(y1, y2, height_, &a, &b);
+        for (int32_t y = a; y < b && x1 >= 0 && x1 < width_; ++y) Row(y)[x1] = fore;
+        return;
+    }
     const int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
     const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;

@@ -45,21 +45,27 @@ TEST(PixelRows, KeyedCopiesLeaveTheKeyOutAndNothingElse) {
 }
 
 // Eight pixels at a time the blend is the blend of one pixel, for every
-// pixel value under every coverage: coverage 0 leaves it, 255 paints the
-// colour, rows end in pixels that are no whole eight.
+// pixel value under every coverage, eight of none and eight of full
+// coverage among them: coverage 0 leaves a pixel, 255 paints the colour;
+// the row ends in pixels that are no whole eight.
 TEST(PixelRows, BlendedRowsAreTheBlendOfEachPixel) {
+    std::vector<uint8_t> coverage(8, 0);
+    coverage.insert(coverage.end(), 8, 255);
+    for (int a = 0; a < 256; ++a) coverage.push_back(static_cast<uint8_t>(a));
+    coverage.insert(coverage.end(), {7, 255, 0});
     for (const uint32_t rgb : {Rgb(255, 255, 255), Rgb(17, 200, 99)}) {
-        std::vector<uint8_t> coverage(259);
-        for (size_t k = 0; k < coverage.size(); ++k) coverage[k] = static_cast<uint8_t>(k);
         std::vector<uint16_t> row(coverage.size());
         int wrong = 0;
         for (uint32_t dst = 0; dst < 65536; ++dst) {
             std::fill(row.begin(), row.end(), static_cast<uint16_t>(dst));
             pixels::BlendRow(row.data(), coverage.data(), static_cast<int32_t>(row.size()), rgb);
             for (size_t k = 0; k < row.size(); ++k) {
-                wrong += row[k] != pixels::Blend(static_cast<uint16_t>(dst), rgb, coverage[k]);
+                const uint16_t want = coverage[k] == 0 ? static_cast<uint16_t>(dst)
+                                      : coverage[k] == 255
+                                          ? PackRgb565(rgb)
+                                          : pixels::Blend(static_cast<uint16_t>(dst), rgb, coverage[k]);
+                wrong += row[k] != want || pixels::Blend(static_cast<uint16_t>(dst), rgb, coverage[k]) != want;
             }
-            wrong += row[0] != dst || row[255] != PackRgb565(rgb);
         }
         EXPECT_EQ(wrong, 0) << std::hex << rgb;
     }
