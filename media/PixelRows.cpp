@@ -5,8 +5,6 @@
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 namespace kelvo::pixels {
@@ -97,25 +95,11 @@ uint16_t Blend(uint16_t dst, uint32_t rgb, uint32_t a) {
     return static_cast<uint16_t>(((mr >> 3) << 11) | ((mg >> 2) << 5) | (mb >> 3));
 }
 
-namespace {
-
-// (x * m) >> 16 in each lane.
-Pixels8 MulHigh(Pixels8 x, uint16_t m) {
-#if defined(__SSE2__)
-    return reinterpret_cast<Pixels8>(
-        _mm_mulhi_epu16(reinterpret_cast<__m128i>(x), _mm_set1_epi16(static_cast<short>(m))));
-#else
-    using Wide8 = uint32_t __attribute__((vector_size(32)));
-    return __builtin_convertvector((__builtin_convertvector(x, Wide8) * m) >> 16, Pixels8);
-#endif
-}
-
-}  // namespace
-
 // Blend's arithmetic, eight pixels at a time in 16-bit lanes, where every
-// step fits: the divisions by 31 and 63 are multiplications by their
-// reciprocals, exact for the values a 5- and 6-bit channel gives, and the
-// division by 255 of a sum below 65153 is (v + 1 + v / 256) / 256. Eight
+// step fits, with shifts for the divisions: y / 31 is (y + y/32 + y/1024 +
+// 1) / 32 and y / 63 is (y + y/64 + 4) / 64 for the y = 255 c a 5- or 6-bit
+// channel c gives, and v / 255 is (v + 1 + v/256) / 256 for the sums below
+// 65153 a blend adds up (each checked for every value it takes). Eight
 // pixels of no coverage (most of a large text's box) are left at once, and
 // eight of full coverage painted.
 void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
@@ -135,9 +119,12 @@ void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
         const Pixels8 a = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
         const Pixels8 na = 255 - a;
         const Pixels8 d = Load8(out + x);
-        const Pixels8 dr = MulHigh((d >> 11) * 255, 33826) >> 4;
-        const Pixels8 dg = MulHigh(((d >> 5) & 63) * 255, 33289) >> 5;
-        const Pixels8 db = MulHigh((d & 31) * 255, 33826) >> 4;
+        auto widen5 = [](Pixels8 channel) {
+            const Pixels8 y = channel * 255;
+            return (y + (y >> 5) + (y >> 10) + 1) >> 5;
+        };
+        const Pixels8 yg = ((d >> 5) & 63) * 255;
+        const Pixels8 dr = widen5(d >> 11), dg = (yg + (yg >> 6) + 4) >> 6, db = widen5(d & 31);
         auto mix = [&](uint16_t s, Pixels8 under) {
             const Pixels8 v = s * a + under * na + 127;
             return (v + 1 + (v >> 8)) >> 8;
