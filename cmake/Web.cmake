@@ -11,9 +11,13 @@ set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is bu
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # WebAssembly's 128-bit vectors (eight pixels at a time in the drawing) and
-# its bulk memory (memset and memcpy as one instruction each: the clear).
-add_compile_options(-msimd128 -mbulk-memory)
-add_link_options(-msimd128 -mbulk-memory)
+# its bulk memory (memset and memcpy as one instruction each: the clear);
+# with them, the conversions of reals to integers that saturate instead of
+# trapping (one instruction instead of a range test around each of the
+# game's many) and the sign extensions of its 16-bit numbers, which every
+# browser with the vectors has too.
+add_compile_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
+add_link_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
 # Without atomics, Debian's Emscripten (LLVM 14) turns a thread_local into a
 # plain global only in code compiled without bulk memory, and its linker
 # refuses one that stays; the score file's temporary names keep theirs.
