@@ -20,12 +20,13 @@ ratios=""
 r=1
 while [ "$r" -le "$ROUNDS" ]; do
   if [ $((r % 2)) -eq 1 ]; then n=$(native); w=$(web); else w=$(web); n=$(native); fi
-  set -- $w
-  cold=$1
-  warm=$(printf '%s\n' "$2" "$3" "$4" | sort -n | sed -n 2p)
+  # The four runs' figures, the first of them cold.
+  cold=$(echo "$w" | awk '{print $1}')
+  warm=$(echo "$w" | awk '{print $2; print $3; print $4}' | sort -n | sed -n 2p)
   ratio=$(echo "$n $warm" | awk '{printf "%.2f", $1 / $2}')
   echo "round $r: native_fps=$n wasm_fps=$warm wasm_cold_fps=$cold ratio=$ratio"
-  ratios="$ratios $ratio"
+  ratios="$ratios$ratio
+"
   r=$((r + 1))
 done
-printf '%s\n' $ratios | sort -n | awk '{v[NR] = $1} END {printf "web_ratio=%.2f [%.2f..%.2f]\n", v[int((NR + 1) / 2)], v[1], v[NR]}'
+printf '%s' "$ratios" | sort -n | awk '{v[NR] = $1} END {printf "web_ratio=%.2f [%.2f..%.2f]\n", v[int((NR + 1) / 2)], v[1], v[NR]}'
