@@ -82,12 +82,18 @@ bench:
 	@scripts/install-deps.sh libxdamage-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BENCH=ON -DKELVO_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
-	@# The busy demo timed headless, an hour of game time of random play and
-	@# ten seconds of paced play under Xvfb; their lines come first so that
-	@# the frame benchmark's line stays last.
+	@# The busy demo timed headless, an hour of game time of random play,
+	@# ten seconds of paced play under Xvfb and the browser build's timedemo;
+	@# their lines come first so that the frame benchmark's line stays last.
 	cd build-bench && ./bench/kelvo_demobench $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_soak $(CURDIR)/assets
 	bench/pace.sh $(CURDIR)/build-bench/bench $(CURDIR)/assets
+	@# The browser build against the native one on the busy demo, when
+	@# Emscripten is installed.
+	@if command -v emcc >/dev/null && command -v node >/dev/null; then \
+	  $(MAKE) --no-print-directory web >/dev/null && \
+	  bench/webratio.sh $(CURDIR)/build-bench/bench $(CURDIR)/build-web-obj $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets; \
+	else echo "web_ratio skipped: Emscripten or Node.js is not installed"; fi
 	cd build-bench && ./bench/kelvo_bench
 
 # The game for the browser, with Debian's Emscripten, into build-web/.

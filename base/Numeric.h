@@ -14,6 +14,21 @@
 
 namespace kelvo {
 
+// The failures, made out of line: the checks inline to a compare and a
+// branch, with no message built on their way (which WebAssembly's
+// compilers keep in every caller otherwise).
+namespace failures {
+[[noreturn, gnu::noinline, gnu::cold]] inline void Overflow(const char* what, double v) {
+    throw GameFailure(std::string("overflow in ") + what + ": " + std::to_string(v));
+}
+[[noreturn, gnu::noinline, gnu::cold]] inline void Overflow(const char* what, int64_t v) {
+    throw GameFailure(std::string("overflow in ") + what + ": " + std::to_string(v));
+}
+[[noreturn, gnu::noinline, gnu::cold]] inline void DivisionByZero(const char* what) {
+    throw GameFailure(std::string("division by zero in ") + what);
+}
+}  // namespace failures
+
 // Round half to even, as the default floating-point rounding mode does.
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 
@@ -22,7 +37,7 @@ T NearestInt(double v, const char* what = "conversion") {
     const double r = std::nearbyint(v);
     if (!(r >= static_cast<double>(std::numeric_limits<T>::min()) &&
           r <= static_cast<double>(std::numeric_limits<T>::max()))) {
-        throw GameFailure(std::string("overflow in ") + what + ": " + std::to_string(v));
+        failures::Overflow(what, v);
     }
     return static_cast<T>(r);
 }
@@ -32,9 +47,7 @@ inline int16_t NearestI16(double v, const char* what = "conversion") { return Ne
 
 template <typename T>
 T CheckedCast(int64_t v, const char* what = "arithmetic") {
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
-        throw GameFailure(std::string("overflow in ") + what + ": " + std::to_string(v));
-    }
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) failures::Overflow(what, v);
     return static_cast<T>(v);
 }
 
@@ -59,7 +72,7 @@ inline int16_t Mul16(int32_t a, int32_t b, const char* what = "multiplication") 
 
 // Integer division truncating toward zero ("\"); a zero divisor is a failure.
 inline int32_t IntDiv32(int32_t a, int32_t b, const char* what = "division") {
-    if (b == 0) throw GameFailure(std::string("division by zero in ") + what);
+    if (b == 0) failures::DivisionByZero(what);
     return CheckedCast<int32_t>(int64_t{a} / b, what);
 }
 
@@ -174,7 +187,7 @@ checked::Result<A, B> operator*(A a, B b) {
 // Truncating toward zero, as IntDiv32; a zero divisor is a failure.
 template <typename A, typename B>
 checked::Result<A, B> operator/(A a, B b) {
-    if (checked::Wide(b) == 0) throw GameFailure("division by zero in division");
+    if (checked::Wide(b) == 0) failures::DivisionByZero("division");
     return checked::Fit<checked::Result<A, B>>(checked::Wide(a) / checked::Wide(b), "division");
 }
 

@@ -10,6 +10,18 @@ set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is bu
 # until one is thrown. Every wing is compiled and linked with them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# WebAssembly's 128-bit vectors (eight pixels at a time in the drawing) and
+# its bulk memory (memset and memcpy as one instruction each: the clear);
+# with them, the conversions of reals to integers that saturate instead of
+# trapping (one instruction instead of a range test around each of the
+# game's many) and the sign extensions of its 16-bit numbers, which every
+# browser with the vectors has too.
+add_compile_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
+add_link_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
+# Without atomics, Debian's Emscripten (LLVM 14) turns a thread_local into a
+# plain global only in code compiled without bulk memory, and its linker
+# refuses one that stays; the score file's temporary names keep theirs.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/system/FileReplacement.cpp PROPERTIES COMPILE_OPTIONS -mno-bulk-memory)
 include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
 # The browser's back end, the one wing that sees Emscripten's interfaces.

@@ -213,6 +213,8 @@ protected:
 
 private:
     std::shared_ptr<GeSprite> workSprite_;
+    // The pause menu's four discs, drawn once and copied on every menu frame.
+    std::unique_ptr<Surface> menuDiscs_;
     // The player's shot sound path, remade only when the weapon's sound
     // changes, so a shot builds no string.
     std::string shotSoundName_, shotSoundPath_;

@@ -23,8 +23,8 @@ public:
     void WaitUntil(double t) override { clock_.AdvanceTo(t); }
 
     void Take() override {
-        Surface& back = *display_.back_;
-        display_.taken_->BltFast(0, 0, back, Rect{0, 0, back.Width(), back.Height()});
+        copied_ = display_.keepLastFrame;
+        if (copied_) display_.Copy(display_.taken_);
         fresh_ = true;
     }
 
@@ -45,7 +45,7 @@ public:
         lastSwap_ = at;
         if (!fresh_) return true;
         fresh_ = false;
-        std::swap(display_.last_, display_.taken_);
+        if (copied_) std::swap(display_.last_, display_.taken_);
         display_.shownAt.push_back(at);
         ++display_.shown;
         return true;
@@ -57,7 +57,8 @@ private:
     double refreshHz_;
     bool vsync_;
     double presentCost_;
-    bool fresh_ = false;  // a picture taken and not shown yet
+    bool fresh_ = false;   // a picture taken and not shown yet
+    bool copied_ = false;  // and its copy kept in taken_
     bool swapped_ = false;
     double lastSwap_ = 0;
 };
@@ -69,8 +70,8 @@ HeadlessDisplay::~HeadlessDisplay() = default;
 bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     if (failOpen || bpp != 16) return false;
     back_ = std::make_unique<Surface>(w, h, &text_);
-    last_ = std::make_unique<Surface>(w, h);
-    taken_ = std::make_unique<Surface>(w, h);
+    last_.reset();
+    taken_.reset();
     openedBpp = bpp;
     return true;
 }
@@ -94,8 +95,15 @@ void HeadlessDisplay::Flip() {
         return;
     }
     if (minimised) return;
-    last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
+    if (keepLastFrame) Copy(last_);
     ++shown;
+}
+
+void HeadlessDisplay::Copy(std::unique_ptr<Surface>& to) {
+    if (!to || to->Width() != back_->Width() || to->Height() != back_->Height()) {
+        to = std::make_unique<Surface>(back_->Width(), back_->Height());
+    }
+    to->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
 }
 
 void HeadlessDisplay::Close() {

@@ -52,8 +52,12 @@ public:
     int64_t frames = 0;  // flips so far
     int64_t pumps = 0;
     int32_t openedBpp = 0;
-    // The last picture shown (a copy of the back buffer at the last Flip that
-    // showed one; a minimised window shows nothing).
+    // Tests that read the pictures shown ask for them: from then on each
+    // Flip that shows one copies the back buffer, which is otherwise never
+    // copied (a copy a frame would cost as much as the whole clear).
+    bool keepLastFrame = false;
+    // The last picture shown while kept (a minimised window shows nothing);
+    // null before the first.
     const Surface* LastFrame() const { return last_.get(); }
 
     // Window events the next PumpEvents delivers, in order, as the window
@@ -91,6 +95,8 @@ private:
     class Screen;
 
     void SetFocus(bool inFront);
+    // The back buffer into `to`, made or remade at its size.
+    void Copy(std::unique_ptr<Surface>& to);
 
     std::unique_ptr<Surface> back_, last_, taken_;
     HeadlessKeyboard& keyboard_;
