@@ -1,6 +1,7 @@
 // Game controllers through the Gamepad API, into the desktop's controller
 // map (platform/ControllerMap.h): the d-pad or left stick as the arrows, the
-// south button as Space, Start as Return. The browser announces a pad when
+// south button as Space, Start as Return, and the face buttons as the pad's
+// own codes, which the start, high-score and name-entry screens read. The browser announces a pad when
 // it is plugged in (or first pressed) and when it goes; its state is read
 // once a pass, as the keyboard is.
 #pragma once
@@ -16,6 +17,9 @@ namespace kelvo::web {
 inline PadButton StandardButton(int index) {
     switch (index) {
         case 0: return PadButton::South;
+        case 1: return PadButton::East;
+        case 2: return PadButton::West;
+        case 3: return PadButton::North;
         case 9: return PadButton::Start;
         case 12: return PadButton::DpadUp;
         case 13: return PadButton::DpadDown;

@@ -313,9 +313,10 @@ TEST(WebGamepads, TheStandardLayoutIsTheDesktopsMapping) {
     const struct {
         int button;
         PadButton is;
-    } buttons[] = {{0, PadButton::South},     {9, PadButton::Start},     {12, PadButton::DpadUp},
+    } buttons[] = {{0, PadButton::South},     {1, PadButton::East},      {2, PadButton::West},
+                   {3, PadButton::North},     {9, PadButton::Start},     {12, PadButton::DpadUp},
                    {13, PadButton::DpadDown}, {14, PadButton::DpadLeft}, {15, PadButton::DpadRight},
-                   {1, PadButton::Other},     {8, PadButton::Other},     {16, PadButton::Other}};
+                   {4, PadButton::Other},     {8, PadButton::Other},     {16, PadButton::Other}};
     for (const auto& b : buttons) EXPECT_EQ(StandardButton(b.button), b.is) << b.button;
     EXPECT_EQ(StandardAxis(0), PadAxis::LeftX);
     EXPECT_EQ(StandardAxis(1), PadAxis::LeftY);
