@@ -6,7 +6,8 @@
 // in an order that rotates each round, so a machine that speeds up or slows
 // down moves every part alike; each round gives its own ratios, and the
 // lines print their median and spread [lowest..highest] over the rounds.
-// Last: frame_us=<ours> sdl_ratio=<ours / SDL> floor_ratio=<ours / floor>.
+// KELVO_PIXELS=portable|avx2|avx512 times a narrower keyed copy (the first
+// line names the one taken). Last: frame_us=<ours> sdl_ratio=<ours / SDL> floor_ratio=<ours / floor>.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "bench/ReferenceFrame.h"
 #include "bench/Stats.h"
 #include "engine/Ge2DEngine.h"
+#include "media/PixelRows.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -166,7 +168,8 @@ int main() {
         for (size_t k = 0; k < r.size(); ++k) r[k] = parts[a].us[k] / parts[b].us[k];
         return Over(r);
     };
-    std::printf("rounds=%d frames_a_round=%d", kRounds, kFramesARound);
+    std::printf("rounds=%d frames_a_round=%d keyed_path=%s", kRounds, kFramesARound,
+                pixels::Name(pixels::ChosenKeyedPath()));
     for (const auto& p : parts) Print(p.name, Over(p.us), "%.1f");
     std::printf("\n");
     const Spread sdl = ratio(0, 1), fl = ratio(0, 2), cp = ratio(0, 3), cl = ratio(4, 5);

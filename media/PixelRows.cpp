@@ -1,6 +1,8 @@
 #include "media/PixelRows.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
@@ -32,6 +34,12 @@ Pixels8 Load8(const uint16_t* p) {
 void Store8(uint16_t* p, Pixels8 v) { std::memcpy(p, &v, sizeof v); }
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define KELVO_X86_PATHS 1
+#else
+#define KELVO_X86_PATHS 0
+#endif
+
+#if KELVO_X86_PATHS
 // A store that leaves the key's pixels out, 32 pixels at a time, the end of
 // a row under a mask.
 __attribute__((target("avx512f,avx512bw"))) void KeyedRowsAvx512(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
@@ -52,15 +60,67 @@ __attribute__((target("avx512f,avx512bw"))) void KeyedRowsAvx512(uint16_t* out, 
     }
 }
 
-using KeyedRowsFunction = decltype(&KeyedRowsPortable);
+// 16 pixels of the keyed copy: out's where in has the key, else in's.
+__attribute__((target("avx2"))) inline __m256i Keyed16(const uint16_t* out, const uint16_t* in, __m256i keys) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    return _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, keys));
+}
 
-KeyedRowsFunction ChooseKeyedRows() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") ? KeyedRowsAvx512 : KeyedRowsPortable;
+// The portable path's row in 16-pixel vectors, its last 16 overlapping the
+// ones before; rows narrower than 16 (sprites cut by an edge) go the
+// portable way, which is as fast for them.
+__attribute__((target("avx2"))) void KeyedRowsAvx2(uint16_t* __restrict out, ptrdiff_t outPitch,
+                                                   const uint16_t* __restrict in, ptrdiff_t inPitch, int32_t n,
+                                                   int32_t h, uint16_t key) {
+    if (n < 16) {
+        KeyedRowsPortable(out, outPitch, in, inPitch, n, h, key);
+        return;
+    }
+    const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+    for (int32_t y = 0; y < h; ++y, out += outPitch, in += inPitch) {
+        const __m256i last = Keyed16(out + n - 16, in + n - 16, keys);
+        int32_t x = 0;
+        for (; x + 16 <= n; x += 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Keyed16(out + x, in + x, keys));
+        }
+        if (x < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 16), last);
+    }
 }
 #endif
 
+using KeyedRowsFunction = decltype(&KeyedRowsPortable);
+
+KeyedRowsFunction KeyedRowsOf(KeyedPath path) {
+#if KELVO_X86_PATHS
+    if (path == KeyedPath::kAvx512) return KeyedRowsAvx512;
+    if (path == KeyedPath::kAvx2) return KeyedRowsAvx2;
+#endif
+    (void)path;
+    return KeyedRowsPortable;
+}
+
+constexpr KeyedPath kPaths[] = {KeyedPath::kPortable, KeyedPath::kAvx2, KeyedPath::kAvx512};
+
+KeyedPath Widest() {
+    return Has(KeyedPath::kAvx512) ? KeyedPath::kAvx512 : Has(KeyedPath::kAvx2) ? KeyedPath::kAvx2 : KeyedPath::kPortable;
+}
+
 }  // namespace
+
+KeyedPath KeyedPathFor(const char* want) {
+    if (want == nullptr || *want == 0) return Widest();
+    for (const KeyedPath p : kPaths) {
+        if (std::strcmp(want, Name(p)) != 0) continue;
+        if (Has(p)) return p;
+        std::fprintf(stderr, "kelvo: KELVO_PIXELS=%s: this build or processor has no %s; taking %s\n", want, want,
+                     Name(Widest()));
+        return Widest();
+    }
+    std::fprintf(stderr, "kelvo: KELVO_PIXELS=%.40s is none of portable, avx2, avx512; taking %s\n", want,
+                 Name(Widest()));
+    return Widest();
+}
 
 // A row of eight or more that is no multiple of eight ends with the last
 // eight pixels, which overlap the ones before (a pixel copied twice comes
@@ -138,15 +198,39 @@ void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
     }
 }
 
+const char* Name(KeyedPath path) {
+    switch (path) {
+        case KeyedPath::kAvx2: return "avx2";
+        case KeyedPath::kAvx512: return "avx512";
+        case KeyedPath::kPortable: break;
+    }
+    return "portable";
+}
+
+bool Has(KeyedPath path) {
+#if KELVO_X86_PATHS
+    __builtin_cpu_init();
+    if (path == KeyedPath::kAvx512) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (path == KeyedPath::kAvx2) return __builtin_cpu_supports("avx2");
+#endif
+    return path == KeyedPath::kPortable;
+}
+
+KeyedPath ChosenKeyedPath() {
+    // Fixed at the first call, whenever that comes.
+    static const KeyedPath chosen = KeyedPathFor(std::getenv("KELVO_PIXELS"));
+    return chosen;
+}
+
+void KeyedRowsOn(KeyedPath path, uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int32_t n,
+                 int32_t h, uint16_t key) {
+    KeyedRowsOf(Has(path) ? path : KeyedPath::kPortable)(out, outPitch, in, inPitch, n, h, key);
+}
+
 void KeyedRows(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int32_t n, int32_t h,
                uint16_t key) {
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
-    // Chosen at the first call, whenever that comes.
-    static const KeyedRowsFunction chosen = ChooseKeyedRows();
+    static const KeyedRowsFunction chosen = KeyedRowsOf(ChosenKeyedPath());
     chosen(out, outPitch, in, inPitch, n, h, key);
-#else
-    KeyedRowsPortable(out, outPitch, in, inPitch, n, h, key);
-#endif
 }
 
 }  // namespace kelvo::pixels

@@ -1,11 +1,14 @@
-// The keyed row copies, the one the processor picks and the portable one,
+// The keyed row copies, the one the processor picks and every path it has,
 // against the copy pixel by pixel: every row width around the vector sizes,
-// keys anywhere in the row, nothing written outside the rows; and text's
-// blend, eight pixels at a time, against the blend of one pixel.
+// keys anywhere in the row, nothing written outside the rows; each path
+// against the portable one on random rows; the path KELVO_PIXELS names; and
+// text's blend, eight pixels at a time, against the blend of one pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "base/Color.h"
@@ -14,16 +17,38 @@
 namespace kelvo {
 namespace {
 
+using pixels::KeyedPath;
+
+constexpr KeyedPath kPaths[] = {KeyedPath::kPortable, KeyedPath::kAvx2, KeyedPath::kAvx512};
+
+struct Copy {
+    std::string name;
+    bool chosen;  // KeyedRows itself, else KeyedRowsOn(path)
+    KeyedPath path;
+    void operator()(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int32_t n, int32_t h,
+                    uint16_t key) const {
+        if (chosen) {
+            pixels::KeyedRows(out, outPitch, in, inPitch, n, h, key);
+        } else {
+            pixels::KeyedRowsOn(path, out, outPitch, in, inPitch, n, h, key);
+        }
+    }
+};
+
+// KeyedRows and each path this processor has.
+std::vector<Copy> Copies() {
+    std::vector<Copy> copies{{std::string("chosen (") + pixels::Name(pixels::ChosenKeyedPath()) + ")", true, {}}};
+    for (const KeyedPath p : kPaths) {
+        if (pixels::Has(p)) copies.push_back({pixels::Name(p), false, p});
+    }
+    return copies;
+}
+
 TEST(PixelRows, KeyedCopiesLeaveTheKeyOutAndNothingElse) {
     constexpr uint16_t kKey = 0xF81F;
     constexpr int kRows = 3, kInPitch = 112, kOutPitch = 120, kIn = 3, kOut = 5;  // blocks start kIn, kOut pixels in
-    using Copy = void (*)(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int32_t, int32_t, uint16_t);
-    const struct {
-        const char* name;
-        Copy copy;
-    } copies[] = {{"chosen", pixels::KeyedRows}, {"portable", pixels::KeyedRowsPortable}};
-    for (const auto& c : copies) {
-        for (int n = 1; n <= 100; ++n) {
+    for (const Copy& c : Copies()) {
+        for (int n = 0; n <= 100; ++n) {
             for (const size_t keyEvery : {1, 2, 3, 7, 1000}) {  // 1: all key; 1000: the first pixel
                 std::vector<uint16_t> in(kRows * kInPitch), out(kRows * kOutPitch);
                 for (size_t k = 0; k < in.size(); ++k) {
@@ -37,11 +62,54 @@ TEST(PixelRows, KeyedCopiesLeaveTheKeyOutAndNothingElse) {
                         if (p != kKey) expected[y * kOutPitch + kOut + x] = p;
                     }
                 }
-                c.copy(out.data() + kOut, kOutPitch, in.data() + kIn, kInPitch, n, kRows, kKey);
+                c(out.data() + kOut, kOutPitch, in.data() + kIn, kInPitch, n, kRows, kKey);
                 ASSERT_EQ(out, expected) << c.name << ", rows of " << n << ", a key every " << keyEvery;
             }
         }
     }
+}
+
+// Random rows, a third of their pixels the key and a sixth one byte off it
+// (a compare of bytes, not pixels, would take those for the key), over
+// blocks at odd offsets: every path gives the portable path's pixels.
+TEST(PixelRows, EveryPathCopiesAsThePortableOne) {
+    constexpr int kRows = 4, kInPitch = 61, kOutPitch = 67, kIn = 1, kOut = 3;
+    std::mt19937 random(25);
+    for (const Copy& c : Copies()) {
+        for (const uint16_t key : {uint16_t{0xF81F}, uint16_t{0}, uint16_t{0xFFFF}, uint16_t{0x1234}}) {
+            for (int n = 0; n <= 40; ++n) {
+                std::vector<uint16_t> in(kRows * kInPitch), out(kRows * kOutPitch);
+                for (auto& p : in) {
+                    const uint32_t r = random();
+                    p = r % 6 < 2    ? key
+                        : r % 6 == 2 ? static_cast<uint16_t>(key ^ (r & 64 ? 0x0100 : 0x0001))
+                                     : static_cast<uint16_t>(r >> 16);
+                }
+                for (auto& p : out) p = static_cast<uint16_t>(random());
+                std::vector<uint16_t> expected = out;
+                pixels::KeyedRowsPortable(expected.data() + kOut, kOutPitch, in.data() + kIn, kInPitch, n, kRows, key);
+                c(out.data() + kOut, kOutPitch, in.data() + kIn, kInPitch, n, kRows, key);
+                ASSERT_EQ(out, expected) << c.name << ", rows of " << n << ", key " << std::hex << key;
+            }
+        }
+    }
+}
+
+// Unset, KELVO_PIXELS takes the widest path the processor has; a path's
+// name takes that path where the processor has it; anything else (a path
+// the processor lacks, an unknown name) is as if unset.
+TEST(PixelRows, KelvoPixelsNamesThePath) {
+    const KeyedPath widest = pixels::KeyedPathFor(nullptr);
+    EXPECT_TRUE(pixels::Has(widest));
+    EXPECT_EQ(pixels::KeyedPathFor(""), widest);
+    for (const KeyedPath p : kPaths) {
+        if (pixels::Has(p)) {
+            EXPECT_LE(static_cast<int>(p), static_cast<int>(widest)) << pixels::Name(p);
+        }
+        EXPECT_EQ(pixels::KeyedPathFor(pixels::Name(p)), pixels::Has(p) ? p : widest) << pixels::Name(p);
+    }
+    for (const char* wrong : {"AVX2", "sse2", "avx2 ", "portablex"}) EXPECT_EQ(pixels::KeyedPathFor(wrong), widest);
+    EXPECT_TRUE(pixels::Has(KeyedPath::kPortable));
 }
 
 // Eight pixels at a time the blend is the blend of one pixel, for every
