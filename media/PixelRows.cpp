@@ -67,14 +67,30 @@ __attribute__((target("avx2"))) inline __m256i Keyed16(const uint16_t* out, cons
     return _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, keys));
 }
 
+// 8 pixels of the same, in the AVX2 path's encoding.
+__attribute__((target("avx2"))) inline __m128i Keyed8(const uint16_t* out, const uint16_t* in, __m128i keys) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    return _mm_blendv_epi8(s, d, _mm_cmpeq_epi16(s, keys));
+}
+
 // The portable path's row in 16-pixel vectors, its last 16 overlapping the
-// ones before; rows narrower than 16 (sprites cut by an edge) go the
-// portable way, which is as fast for them.
+// ones before and worked out first; a row of 8 to 15 pixels (a sprite cut
+// by an edge) is two 8-pixel vectors, and one narrower goes pixel by pixel.
 __attribute__((target("avx2"))) void KeyedRowsAvx2(uint16_t* __restrict out, ptrdiff_t outPitch,
                                                    const uint16_t* __restrict in, ptrdiff_t inPitch, int32_t n,
                                                    int32_t h, uint16_t key) {
-    if (n < 16) {
+    if (n < 8) {
         KeyedRowsPortable(out, outPitch, in, inPitch, n, h, key);
+        return;
+    }
+    if (n < 16) {
+        const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+        for (int32_t y = 0; y < h; ++y, out += outPitch, in += inPitch) {
+            const __m128i first = Keyed8(out, in, keys), last = Keyed8(out + n - 8, in + n - 8, keys);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), last);
+        }
         return;
     }
     const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
@@ -103,7 +119,9 @@ KeyedRowsFunction KeyedRowsOf(KeyedPath path) {
 constexpr KeyedPath kPaths[] = {KeyedPath::kPortable, KeyedPath::kAvx2, KeyedPath::kAvx512};
 
 KeyedPath Widest() {
-    return Has(KeyedPath::kAvx512) ? KeyedPath::kAvx512 : Has(KeyedPath::kAvx2) ? KeyedPath::kAvx2 : KeyedPath::kPortable;
+    return Has(KeyedPath::kAvx512) ? KeyedPath::kAvx512
+           : Has(KeyedPath::kAvx2) ? KeyedPath::kAvx2
+                                   : KeyedPath::kPortable;
 }
 
 }  // namespace
