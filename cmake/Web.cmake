@@ -22,6 +22,12 @@ add_link_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
 # plain global only in code compiled without bulk memory, and its linker
 # refuses one that stays; the score file's temporary names keep theirs.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/system/FileReplacement.cpp PROPERTIES COMPILE_OPTIONS -mno-bulk-memory)
+# The readers of the font, bitmap and demo files run once a file, but long
+# enough for the browser to compile them again optimised: made for size, they
+# are less for it to compile, and the frame does not wait on them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/media/FontFile.cpp ${CMAKE_SOURCE_DIR}/media/FontTables.cpp
+  ${CMAKE_SOURCE_DIR}/media/BitmapFile.cpp ${CMAKE_SOURCE_DIR}/platform/demo/DemoFormat.cpp
+  PROPERTIES COMPILE_OPTIONS -Os)
 include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
 # The browser's back end, the one wing that sees Emscripten's interfaces.
@@ -33,7 +39,12 @@ if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
 else()
   set(KELVO_WEB_STACK -sSTACK_SIZE=5MB)
 endif()
-set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
+# Binaryen folds every function with one caller into it, whatever its size:
+# the font and bitmap readers became one large function each, which the
+# browser's optimising compiler then compiles whole once its loops are hot.
+# Only the small ones (the pixel rows) are folded in now.
+set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK}
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=700)
 
 # The faces the desktop's fontconfig finds on Debian, in the page under the
 # same paths: the five the game draws with (it never writes in Arial that is
