@@ -39,12 +39,7 @@ if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
 else()
   set(KELVO_WEB_STACK -sSTACK_SIZE=5MB)
 endif()
-# Binaryen folds every function with one caller into it, whatever its size:
-# the font and bitmap readers became one large function each, which the
-# browser's optimising compiler then compiles whole once its loops are hot.
-# Only the small ones (the pixel rows) are folded in now.
-set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK}
-    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=700)
+set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
 
 # The faces the desktop's fontconfig finds on Debian, in the page under the
 # same paths: the five the game draws with (it never writes in Arial that is
