@@ -22,6 +22,12 @@ add_link_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
 # plain global only in code compiled without bulk memory, and its linker
 # refuses one that stays; the score file's temporary names keep theirs.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/system/FileReplacement.cpp PROPERTIES COMPILE_OPTIONS -mno-bulk-memory)
+# The readers of the font, bitmap and demo files run once a file, but long
+# enough for the browser to compile them again optimised: made for size, they
+# are less for it to compile, and the frame does not wait on them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/media/FontFile.cpp ${CMAKE_SOURCE_DIR}/media/FontTables.cpp
+  ${CMAKE_SOURCE_DIR}/media/BitmapFile.cpp ${CMAKE_SOURCE_DIR}/platform/demo/DemoFormat.cpp
+  PROPERTIES COMPILE_OPTIONS -Os)
 include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
 # The browser's back end, the one wing that sees Emscripten's interfaces.

@@ -140,6 +140,13 @@ public:
         for (const auto& f : fonts_) {
             if (f->desc == desc) return *(last_ = f.get());
         }
+        return Open(desc);
+    }
+
+    // The lookups above run for every text; opening a font, rarely, stays out
+    // of them so that the browser's optimising compiler, which compiles the
+    // whole of a hot function, is not given the opening as well.
+    [[gnu::noinline]] OpenFont& Open(const FontDesc& desc) {
         if (desc.size <= 0 || desc.size > kMaxPointSize) {
             throw GameFailure("font size out of range: " + desc.face + " " + std::to_string(desc.size));
         }
@@ -165,7 +172,14 @@ public:
     }
 
     const Glyph& GlyphFor(OpenFont& font, uint32_t cp) {
-        Glyph& g = cp < kDirectGlyphs ? font.direct[cp] : font.others[cp];
+        if (cp >= kDirectGlyphs) return OtherGlyph(font, cp);
+        Glyph& g = font.direct[cp];
+        if (!g.loaded) Load(font, cp, g);
+        return g;
+    }
+
+    [[gnu::noinline]] const Glyph& OtherGlyph(OpenFont& font, uint32_t cp) {
+        Glyph& g = font.others[cp];
         if (!g.loaded) Load(font, cp, g);
         return g;
     }
@@ -179,11 +193,17 @@ public:
             std::vector<int16_t>& table = font.shared->kerning;
             if (table.empty()) table.assign(kKerned * kKerned, kKerningUnknown);
             int16_t& k = table[p * kKerned + c];
-            if (k == kKerningUnknown) {
-                k = static_cast<int16_t>(std::clamp<int64_t>(PairUnits(font, previous, cp), INT16_MIN + 1, INT16_MAX));
-            }
+            if (k == kKerningUnknown) k = KernedPair(font, previous, cp);
             return font.file->Kerning26FromUnits(k);
         }
+        return OtherKerning26(font, previous, cp);
+    }
+
+    [[gnu::noinline]] int16_t KernedPair(OpenFont& font, uint32_t previous, uint32_t cp) {
+        return static_cast<int16_t>(std::clamp<int64_t>(PairUnits(font, previous, cp), INT16_MIN + 1, INT16_MAX));
+    }
+
+    [[gnu::noinline]] int32_t OtherKerning26(OpenFont& font, uint32_t previous, uint32_t cp) {
         const uint64_t key = (uint64_t{previous} << 32) | cp;
         auto it = font.otherKerning.find(key);
         if (it == font.otherKerning.end()) {
@@ -221,7 +241,7 @@ private:
         return font.file->KerningUnits(a.index, b.index);
     }
 
-    void Load(OpenFont& font, uint32_t cp, Glyph& g) {
+    [[gnu::noinline]] void Load(OpenFont& font, uint32_t cp, Glyph& g) {
         g = Glyph{};
         g.loaded = true;
         ++stats_.glyphs;
