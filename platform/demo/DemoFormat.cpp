@@ -22,10 +22,10 @@ int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cas
 }  // namespace
 
 const char* ChannelName(Channel c) {
-    static const char* const kNames[kChannels] = {
-        "clock",           "tick count",    "keyboard", "mouse",   "left button",
-        "right button",    "window events", "question", "display", "sound device",
-        "keyboard set-up", "mouse set-up",  "seed",     "flip",    "sound"};
+    static const char* const kNames[kChannels] = {"clock",       "tick count",   "keyboard",        "mouse",
+                                                  "left button", "right button", "window events",   "question",
+                                                  "display",     "sound device", "keyboard set-up", "mouse set-up",
+                                                  "seed",        "flip",         "sound",           "score file"};
     const auto k = static_cast<size_t>(c);
     return k < kChannels ? kNames[k] : "unknown";
 }
@@ -33,9 +33,17 @@ const char* ChannelName(Channel c) {
 // --- writing ---
 
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
+    // Open for reading too, so that the run of a score can be read back.
+    std::FILE* f = std::fopen(path.c_str(), "w+b");
+    if (!f) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
+    Open(f, header);
+}
+
+Writer::Writer(std::FILE* file, const std::string& name, const Header& header) : path_(name) { Open(file, header); }
+
+void Writer::Open(std::FILE* file, const Header& header) {
     lastIndex_.fill(-1);
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
+    file_.reset(file);
     std::string fields;
     {
         // The header's fields go through the same encoders as the records.
@@ -139,6 +147,12 @@ void Writer::Pump(int64_t index, bool open) {
           index);
 }
 
+void Writer::ScoreFile(int64_t index, const std::string& text, bool found) {
+    Begin(static_cast<uint8_t>(RecordType::ScoreFile), Channel::ScoreFile, index);
+    Byte(found ? 1 : 0);
+    String(text.size() > kMaxString ? text.substr(0, kMaxString) : text);
+}
+
 void Writer::Failure(Channel c, int64_t index, const std::string& message) {
     Byte(static_cast<uint8_t>(RecordType::Failure));
     Byte(static_cast<uint8_t>(c));
@@ -176,12 +190,18 @@ void Writer::End(const Ending& e) {
 }
 
 void Writer::Flush() {
-    if (!file_) return;
+    if (!file_) {
+        // Abandoned or closed: nothing more is kept.
+        pending_.clear();
+        summedUpTo_ = 0;
+        return;
+    }
     // The checksum of an unfinished stretch is kept up to date, so the
     // bytes already handed to the file can go.
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
     const bool ok =
         pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
+    written_ += static_cast<int64_t>(pending_.size());
     pending_.clear();
     summedUpTo_ = 0;
     if (!ok || std::fflush(file_.get()) != 0) {
@@ -195,6 +215,30 @@ void Writer::Close() {
     if (f && std::fclose(f) != 0) {
         throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
     }
+}
+
+std::string Writer::SoFar(const Ending& e) {
+    Flush();
+    std::FILE* f = file_.get();
+    const auto unreadable = [&] {
+        return DemoError(DemoError::Kind::Unreadable, path_ + ": cannot read the demo back: " + std::strerror(errno));
+    };
+    if (!f) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
+    std::string bytes(static_cast<size_t>(written_), '\0');
+    errno = EIO;
+    if (std::fseek(f, 0, SEEK_SET) != 0) throw unreadable();
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    // The next records go after the last, whatever the read did.
+    if (std::fseek(f, 0, SEEK_END) != 0 || got != bytes.size()) throw unreadable();
+    // The end record through the same encoders, on a copy of the stretch's
+    // checksum, which the recording keeps going with.
+    const Fnv32 sum = sum_;
+    End(e);
+    bytes += pending_;
+    pending_.clear();
+    summedUpTo_ = 0;
+    sum_ = sum;
+    return bytes;
 }
 
 // --- reading ---
@@ -279,9 +323,10 @@ size_t ParseHeader(const std::string& bytes, const std::string& path, Header& he
     Cursor c(bytes, sizeof kMagic);
     try {
         const uint16_t version = c.Fixed<uint16_t>();
-        if (version != kVersion) {
+        if (version < kOldestVersion || version > kVersion) {
             throw Damaged(path, "a demo of format version " + std::to_string(version) +
-                                    "; this program reads version " + std::to_string(kVersion));
+                                    "; this program reads versions " + std::to_string(kOldestVersion) + " to " +
+                                    std::to_string(kVersion));
         }
         const int64_t headerLength = c.Count(kMaxString * 2, "header length");
         const size_t fieldsAt = c.Pos();
@@ -357,6 +402,12 @@ bool RecordParser::Next() {
     if (IsReadingType(type) || Is(type, RecordType::PumpClosed)) {
         ParseCallNumber(r, Is(type, RecordType::PumpClosed) ? Channel::Pump : static_cast<Channel>(type), small);
         ParseReading(r, type);
+    } else if (Is(type, RecordType::ScoreFile)) {
+        ParseCallNumber(r, Channel::ScoreFile, small);
+        r.value = c_.Byte();
+        if (r.value > 1) throw Bad{"an impossible answer of the score file"};
+        r.ref = static_cast<uint32_t>(d_.texts.size());
+        d_.texts.push_back(c_.String());
     } else if (Is(type, RecordType::Failure)) {
         if (small != 0) throw Bad{"an unknown record"};
         ParseFailure(r);

@@ -2,7 +2,8 @@
 // it ends; damaged, cut, foreign and endless files refused with status 2, and
 // files that cannot be written or read named as such; a missing bitmap named
 // where the player finds it; a changed game caught out of step; the viewer's
-// Escape ending a show.
+// Escape ending a show; a game that records itself playing on when its
+// recording fails.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "game/frmKelvo.h"
 #include "platform/demo/DemoFormat.h"
 #include "platform/demo/DemoPlayback.h"
+#include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TestFolder.h"
@@ -180,7 +182,7 @@ TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
     const std::string& good = SampleDemo();
     ASSERT_GT(good.size(), 200u);
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x20;
     std::string flippedLate = good;
@@ -194,7 +196,7 @@ TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
         {"foreign", "GIF89a\x01\x00\x01\x00 not a demo at all", "not a Kelvo demo"},
         {"magic only", good.substr(0, 8), "truncated inside its header"},
         {"cut in the header", good.substr(0, 14), "truncated inside its header"},
-        {"newer version", newer, "version 2"},
+        {"newer version", newer, "version 3"},
         {"a flipped byte", flipped, "damaged"},
         {"a flipped byte near the end", flippedLate, "damaged"},
         {"garbage after the end", good + "xyz", "after its end"},
@@ -366,6 +368,26 @@ TEST(Demo, TheViewersEscapeEndsAShowEarly) {
     EXPECT_EQ(viewer2.display.frames, m.display.frames);
     EXPECT_FALSE(viewer2.clock.sleeps.empty());
     EXPECT_EQ(viewer2.clock.sleeps.front(), 11);
+}
+
+// A game that records itself for its runs, into a scratch file that fills
+// up after a few passes: the recording stops and says why, the game plays on
+// to its own end.
+TEST(Demo, AGameRecordingItselfPlaysOnWhenItsRecordingFails) {
+    Machine m;
+    m.display.script = [&m](int64_t p) { Script(m, Ending::Escape, p); };
+    static char room[600];
+    std::FILE* small = fmemopen(room, sizeof room, "w+b");
+    ASSERT_NE(small, nullptr);
+    demo::Recorder recorder(m.platform, small, demo::Header{});
+    frmKelvo game(recorder.Get());
+    const GameEnd end = RunToEnd(game);
+    EXPECT_EQ(end.status, 0) << end.message;
+    EXPECT_GT(m.display.frames, 400);
+    EXPECT_FALSE(recorder.Stopped().empty());
+    std::string why;
+    EXPECT_FALSE(recorder.SoFar(0, why));
+    EXPECT_EQ(why, recorder.Stopped());
 }
 
 }  // namespace
