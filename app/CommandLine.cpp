@@ -22,14 +22,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.integerScale = true;
         } else if (a == "--no-sound") {
             cl.sound = false;
-        } else if (a == "--record" || a == "--play" || a == "--timedemo") {
+        } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--verify") {
             if (k + 1 >= args.size() || args[k + 1].empty()) {
                 cl.error = "option " + a + " needs a file";
                 break;
             }
-            setMode(a == "--record" ? CommandLine::Mode::Record
-                    : a == "--play" ? CommandLine::Mode::Replay
-                                    : CommandLine::Mode::Timedemo,
+            setMode(a == "--record"     ? CommandLine::Mode::Record
+                    : a == "--play"     ? CommandLine::Mode::Replay
+                    : a == "--timedemo" ? CommandLine::Mode::Timedemo
+                                        : CommandLine::Mode::Verify,
                     a);
             if (!cl.demoFile.empty()) cl.error = "only one demo file can be given";
             cl.demoFile = args[++k];
@@ -42,7 +43,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: kelvo [--windowed] [--integer-scale] [--no-sound]\n"
-           "             [--record FILE | --play FILE | --timedemo FILE]\n"
+           "             [--record FILE | --play FILE | --timedemo FILE | --verify FILE]\n"
            "       kelvo --help | --version\n";
 }
 
@@ -61,6 +62,9 @@ std::string HelpText() {
            "  --play FILE       show a recorded game again\n"
            "  --timedemo FILE   replay a recorded game headless, as fast as possible, and\n"
            "                    print the frames, the time and a hash of the final state\n"
+           "  --verify FILE     replay a run (or any recorded game) headless, as fast as\n"
+           "                    possible, and print the score, level and state it reaches;\n"
+           "                    status 0 only when it plays to its recorded end\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"
@@ -75,7 +79,18 @@ std::string HelpText() {
            "  Mouse             on the start screen, right click to play, left click the button\n"
            "                    for the high scores\n"
            "  Game controller   d-pad or left stick as the arrows, south button as Space,\n"
-           "                    Start as Return\n";
+           "                    Start as Return\n"
+           "\n"
+           "Runs:\n"
+           "  Every game is recorded as it is played. A score that enters the high-score\n"
+           "  table keeps its run in replays/ beside hscores.dat (in the build or unpacked\n"
+           "  folder, or ~/.local/share/kelvo/ when installed), one file a row, named\n"
+           "  run-<score>-<hash of the name>-<n>.demo; a row that falls out loses its run.\n"
+           "  On the high-score screen a click on a row, or its rank's digit (0 for the\n"
+           "  tenth), shows the row's run once it has been checked: Space pauses, Left and\n"
+           "  Right set the speed (1x, 2x, 4x, fastest; sound at 1x only), Return or\n"
+           "  Escape goes back. Share a run by sending its file: --play FILE shows it,\n"
+           "  --verify FILE checks the score it reaches.\n";
 }
 
 std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }

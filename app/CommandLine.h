@@ -8,9 +8,9 @@
 namespace kelvo {
 
 struct CommandLine {
-    enum class Mode { Game, Help, Version, Record, Replay, Timedemo };
+    enum class Mode { Game, Help, Version, Record, Replay, Timedemo, Verify };
     Mode mode = Mode::Game;
-    std::string demoFile;  // for Record, Replay and Timedemo
+    std::string demoFile;  // for Record, Replay, Timedemo and Verify
     bool windowed = false;
     bool integerScale = false;
     bool sound = true;  // --no-sound: play silently, without a sound device
