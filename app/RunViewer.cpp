@@ -356,6 +356,14 @@ void RunViewer::Play() {
             failure = e.what();
         }
     }
+    // A run ends in the pass that saves its score, which cleared the picture
+    // first: the name entry as it stands then is the last picture. Drawn
+    // after the ending is compared, since it reads the clock once more.
+    if (s.game.blnInputHighScore) {
+        try {
+            s.game.DrawInputHighScore();
+        } catch (const std::exception&) {}
+    }
     message_ = !failure.empty() ? "The run went out of step here: " + Reason(failure, file_)
                                 : "End of the run: " + std::to_string(r.score) + "  " + Printable(r.name) + ", level " +
                                       std::to_string(r.level) + " - as it was recorded.";
@@ -368,7 +376,8 @@ void RunViewer::DrawLabel() {
     back.SetFont(FontDesc{"Verdana", 10, true, false});
     back.SetForeColor(Rgb(255, 200, 60));
     back.DrawText(6, 2, title_, 360);
-    std::string right = message_.empty() ? "" : message_ + "   ";
+    // The other phases say theirs in the box.
+    std::string right = phase_ != Phase::Showing || message_.empty() ? "" : message_ + "   ";
     const int32_t speed = Speed();
     right += speed == 0 ? "fastest" : std::to_string(speed) + "x";
     right += "   Space pause  <- -> speed  Return leave";
@@ -408,8 +417,9 @@ void RunViewer::DrawMessage(bool clear) {
     flush();
     if (!line.empty()) lines.push_back(line);
     if (lines.size() > 8) lines.resize(8);
-    const std::string hint = "Return: back to the high scores";
-    const int32_t top = 200 - static_cast<int32_t>(lines.size()) * 10;
+    const std::string hint = row_ ? "Return: back to the high scores" : "Return: back to the game";
+    // At the end, below the name entry's score and name, which stay in view.
+    const int32_t top = phase_ == Phase::Ended ? 350 : 200 - static_cast<int32_t>(lines.size()) * 10;
     const int32_t bottom = top + static_cast<int32_t>(lines.size()) * 20 + 34;
     back.BltColorFill(Rect{40, top - 12, kScreenWidth - 40, bottom}, PackRgb565(Rgb(20, 20, 60)));
     back.SetFillStyle(1);
