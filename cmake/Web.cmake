@@ -44,7 +44,7 @@ foreach(name ${KELVO_WEB_FONTS})
 endforeach()
 
 set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
-add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
+add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp ${CMAKE_SOURCE_DIR}/app/web/WebRuns.cpp)
 target_compile_options(kelvo_page PRIVATE ${KELVO_WARNINGS})
 target_link_libraries(kelvo_page PRIVATE kelvo_app kelvo_web)
 target_link_options(kelvo_page PRIVATE
@@ -54,12 +54,13 @@ target_link_options(kelvo_page PRIVATE
   -lidbfs.js
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_kelvo_answered
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency)
+  -sEXPORTED_FUNCTIONS=_main,_kelvo_answered,_kelvo_run_of_rank,_kelvo_watch_file
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall)
 set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
-  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css")
+  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css;${KELVO_PAGE_DIR}/runs.js")
 add_custom_command(TARGET kelvo_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_WEB_OUT})
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_PAGE_DIR}/runs.js
+          ${KELVO_WEB_OUT})
 
 add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
 target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})

@@ -15,7 +15,8 @@
 //
 // The score table lives in the program folder in memory; the browser's
 // storage (IndexedDB, mounted at /persist by the page before this starts)
-// keeps a copy, put back at the start and written after every save.
+// keeps a copy, put back at the start and written after every save. The game
+// records itself and keeps its scores' runs beside the table (WebRuns.h).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/web/WebRuns.h"
 #include "base/Failure.h"
 #include "game/frmKelvo.h"
 #include "platform/web/WebPlatform.h"
@@ -37,6 +39,7 @@ constexpr const char* kTable = "/kelvo/hscores.dat";
 constexpr const char* kStored = "/persist/hscores.dat";
 
 kelvo::web::WebPlatform* web = nullptr;
+kelvo::web::Runs* runs = nullptr;
 kelvo::frmKelvo* game = nullptr;
 struct stat lastSaved {};
 
@@ -76,7 +79,10 @@ void PersistScores() {
     struct stat st {};
     if (stat(kTable, &st) != 0 || Same(st, lastSaved)) return;
     lastSaved = st;
-    if (Copy(kTable, kStored)) kelvo_store();
+    if (Copy(kTable, kStored)) {
+        runs->Store();
+        kelvo_store();
+    }
 }
 
 void End(const kelvo::EndProgram& end) {
@@ -87,7 +93,7 @@ void End(const kelvo::EndProgram& end) {
 EM_BOOL Frame(double now, void*) {
     if (web->Paused() || !web->Pacer().Due(now)) return EM_TRUE;
     try {
-        game->LoopPass();
+        if (!runs->Frame()) game->LoopPass();
     } catch (const kelvo::EndProgram& end) {
         End(end);
         return EM_FALSE;
@@ -104,7 +110,7 @@ EM_BOOL Frame(double now, void*) {
 extern "C" EMSCRIPTEN_KEEPALIVE void kelvo_answered(int answer) {
     const kelvo::Answer a = answer == 0 ? kelvo::Answer::Yes : answer == 1 ? kelvo::Answer::No : kelvo::Answer::Cancel;
     try {
-        game->Answered(a);
+        game->Answered(runs->Asked(a));
         game->BeginLoop();
     } catch (const kelvo::EndProgram& end) {
         End(end);
@@ -119,7 +125,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kelvo_answered(int answer) {
 int main() {
     web = new kelvo::web::WebPlatform(kFolder);
     RestoreScores();
-    game = new kelvo::frmKelvo(web->Get());
+    runs = new kelvo::web::Runs(web->Get());
+    game = &runs->Game();
     kelvo_ask(kelvo::frmKelvo::kQuestionTitle, kelvo::frmKelvo::kQuestionText);
     // The runtime stays alive for the answer and the frames.
     return 0;
