@@ -22,6 +22,9 @@ TEST(CommandLineTest, Parses) {
         {{"--record", "a.demo"}, M::Record, "a.demo", false, false, false},
         {{"--windowed", "--play", "b.demo"}, M::Replay, "b.demo", true, false, false},
         {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", false, false, false},
+        {{"--verify", "run.demo"}, M::Verify, "run.demo", false, false, false},
+        {{"--verify"}, M::Game, "", false, false, true},  // no file
+        {{"--verify", "a", "--timedemo", "b"}, M::Verify, "", false, false, true},
         {{"--no-sound"}, M::Game, "", false, false, false, false},
         {{"--record", "d.demo", "--no-sound", "--windowed"}, M::Record, "d.demo", true, false, false, false},
         {{"--record"}, M::Game, "", false, false, true},    // no file
@@ -49,8 +52,9 @@ TEST(CommandLineTest, Parses) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = HelpText();
-    for (const char* word : {"--windowed", "--integer-scale", "--no-sound", "--record", "--play", "--timedemo",
-                             "--help", "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace"}) {
+    for (const char* word :
+         {"--windowed", "--integer-scale", "--no-sound", "--record", "--play", "--timedemo", "--verify", "--help",
+          "--version", "Escape", "Space", "Return", "Alt+Enter", "Backspace", "replays/"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_NE(help.find("60 frames a second"), std::string::npos) << "the frame rate";
