@@ -33,8 +33,10 @@ const char* ChannelName(Channel c) {
 // --- writing ---
 
 Writer::Writer(const std::string& path, const Header& header) : path_(path) {
-    // Open for reading too, so that the run of a score can be read back.
+    // Open for reading too, so that the run of a score can be read back; a
+    // file that may only be written still takes the demo, without runs.
     std::FILE* f = std::fopen(path.c_str(), "w+b");
+    if (!f && errno == EACCES) f = std::fopen(path.c_str(), "wb");
     if (!f) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
     Open(f, header);
 }
