@@ -227,16 +227,32 @@ async function main() {
   check((await evaluate("KelvoPage.state")) === "playing", "Return leaves the viewer and the game goes on");
 }
 
-main().then(() => {
-  proc.kill();
+// Chromium's helper processes may still write the profile as it ends.
+async function close() {
+  if (proc && proc.exitCode === null) {
+    const exited = new Promise((r) => proc.once("exit", r));
+    proc.kill();
+    await Promise.race([exited, sleep(5000)]);
+  }
   server.close();
-  fs.rmSync(downloads, { recursive: true, force: true });
-  fs.rmSync(profile, { recursive: true, force: true });
+  for (const folder of [downloads, profile]) {
+    for (let k = 0; k < 20; ++k) {
+      try {
+        fs.rmSync(folder, { recursive: true, force: true });
+        break;
+      } catch (e) {
+        await sleep(100);
+      }
+    }
+  }
+}
+
+main().then(async () => {
+  await close();
   console.log(failures === 0 ? "web runs e2e passed (screenshots in " + shots + ")" : failures + " checks failed");
   process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
+}, async (e) => {
   console.log("FAIL " + e.message);
-  if (proc) proc.kill();
-  server.close();
+  await close();
   process.exit(1);
 });
