@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "app/DemoRunner.h"
@@ -65,9 +66,14 @@ public:
 
 private:
     // The run's folder links the waves of the game's own folder, which the
-    // device has loaded already.
-    std::string Mapped(const std::string& path) const {
-        return path.rfind(from_, 0) == 0 ? to_ + path.substr(from_.size()) : path;
+    // device has loaded already. The few names are made once, so that a
+    // sound of the run allocates nothing.
+    const std::string& Mapped(const std::string& path) {
+        for (const auto& [inner, outer] : mapped_) {
+            if (inner == path) return outer;
+        }
+        mapped_.emplace_back(path, path.rfind(from_, 0) == 0 ? to_ + path.substr(from_.size()) : path);
+        return mapped_.back().second;
     }
 
     class GDisplay : public Display {
@@ -116,6 +122,7 @@ private:
 
     Platform& base_;
     std::string from_, to_;
+    std::vector<std::pair<std::string, std::string>> mapped_;
     GDisplay display_;
     GAudio audio_;
     GClock clock_;
@@ -231,12 +238,16 @@ void RunViewer::Keys() {
     // A key already down as the viewer opens does nothing until let go.
     if (firstKeys_) last_ = keys_;
     firstKeys_ = false;
-    // What the mouse does meanwhile is not the waiting game's.
+    // What the mouse does meanwhile is not the waiting game's; a mouse that
+    // cannot be read is left alone from then on.
+    if (!drainMouse_) return;
     try {
         base_.mouse.ReadState();
         base_.mouse.AsyncButton(MouseButton::Left);
         base_.mouse.AsyncButton(MouseButton::Right);
-    } catch (const GameFailure&) {}
+    } catch (const GameFailure&) {
+        drainMouse_ = false;
+    }
 }
 
 bool RunViewer::Frame() {
@@ -376,10 +387,18 @@ void RunViewer::DrawLabel() {
     back.SetFont(FontDesc{"Verdana", 10, true, false});
     back.SetForeColor(Rgb(255, 200, 60));
     back.DrawText(6, 2, title_, 360);
-    // The other phases say theirs in the box.
-    std::string right = phase_ != Phase::Showing || message_.empty() ? "" : message_ + "   ";
+    // The other phases say theirs in the box. Written into a buffer kept
+    // from frame to frame, so that a frame of the run allocates nothing.
+    std::string& right = label_;
+    right.clear();
+    if (phase_ == Phase::Showing && !message_.empty()) right.append(message_).append("   ");
     const int32_t speed = Speed();
-    right += speed == 0 ? "fastest" : std::to_string(speed) + "x";
+    if (speed == 0) {
+        right += "fastest";
+    } else {
+        right += static_cast<char>('0' + speed);
+        right += 'x';
+    }
     right += "   Space pause  <- -> speed  Return leave";
     back.SetFont(FontDesc{"Verdana", 8, false, false});
     back.SetForeColor(Rgb(200, 200, 200));

@@ -69,9 +69,9 @@ private:
     std::unique_ptr<Loaded> loaded_;
     std::unique_ptr<Show> show_;
     Phase phase_ = Phase::Checking;
-    std::string title_, message_;
+    std::string title_, message_, label_;
     size_t speed_ = 0;
-    bool paused_ = false, leaving_ = false, firstKeys_ = true;
+    bool paused_ = false, leaving_ = false, firstKeys_ = true, drainMouse_ = true;
     KeySnapshot keys_{}, last_{};
 };
 
