@@ -2,8 +2,11 @@
 // it always has: with the question.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "system/Settings.h"
 
 namespace kelvo {
 
@@ -11,11 +14,16 @@ struct CommandLine {
     enum class Mode { Game, Help, Version, Record, Replay, Timedemo, Verify };
     Mode mode = Mode::Game;
     std::string demoFile;  // for Record, Replay, Timedemo and Verify
-    bool windowed = false;
-    bool integerScale = false;
+    // --windowed or --fullscreen; --sharp, --integer-scale or --smooth: over
+    // the settings file, for this run.
+    std::optional<bool> fullscreen;
+    std::optional<Scaling> scaling;
     bool sound = true;  // --no-sound: play silently, without a sound device
     std::string error;  // non-empty: print it with the usage, exit kExitUnusable
 };
+
+// The settings of a run: the file's, with the command line's choices over them.
+Settings RunSettings(const CommandLine& cl, Settings fromFile);
 
 // args excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -1,13 +1,9 @@
 #include "app/DemoRunner.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "app/RunKeeping.h"
 #include "base/ExitStatus.h"
@@ -17,11 +13,8 @@
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "system/GameFiles.h"
-#include "system/InputFile.h"
 
 namespace kelvo {
-
-namespace fs = std::filesystem;
 
 GameEnd RunToEnd(frmKelvo& game) {
     try {
@@ -36,12 +29,6 @@ GameEnd RunToEnd(frmKelvo& game) {
 }
 
 namespace {
-
-bool IsAsset(const fs::path& p) {
-    std::string ext = p.extension().string();
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext == ".bmp" || ext == ".wav";
-}
 
 // The lines the modes print, formatted as printf does.
 std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -70,50 +57,19 @@ void CheckEnding(demo::Playback& playback, const GameEnd& end, uint64_t state) {
 
 }  // namespace
 
-PlaybackFolder::PlaybackFolder(const std::string& assets, const demo::Header& header) {
-    std::string tmpl = (fs::temp_directory_path() / "kelvo-demo-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        throw demo::DemoError(demo::DemoError::Kind::Unwritable, "cannot make a folder to play in");
-    }
-    path_ = tmpl;
-    assets_ = assets;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(assets, ec)) {
-        if (!IsAsset(entry.path())) continue;
-        // Whatever it is, the game's own reading of it says what is wrong;
-        // only a plain file is copied where it cannot be linked.
-        const fs::path to = fs::path(path_) / entry.path().filename();
-        std::error_code linkError;
-        fs::create_symlink(fs::absolute(entry.path()), to, linkError);
-        if (linkError && entry.is_regular_file(ec)) fs::copy_file(entry.path(), to, ec);
-    }
-    if (header.hasHighScores) {
-        std::ofstream out(BesideExecutable(path_).highScoresFile, std::ios::binary);
-        out << header.highScores;
-    }
-}
+PlaybackTable::PlaybackTable(const demo::Demo& d)
+    : table_{d.header.hasHighScores, d.header.highScores}, name_(d.path + " (its " + kHighScoreFileName + ")") {}
 
-std::string PlaybackFolder::Outside(std::string message) const {
-    // Only the bitmaps and waves come from the assets; the high-score file
-    // here is the demo's own.
-    const std::string inside = path_ + "/";
-    const std::string outside = assets_ + "/";
-    for (size_t at = message.find(inside); at != std::string::npos; at = message.find(inside, at + 1)) {
-        const size_t name = at + inside.size();
-        const size_t end = message.find_first_of(" :,;\n", name);
-        if (!IsAsset(message.substr(name, end == std::string::npos ? end : end - name))) continue;
-        message.replace(at, inside.size(), outside);
-    }
-    return message;
-}
-
-PlaybackFolder::~PlaybackFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+Platform PlaybackTable::On(const Platform& base) {
+    Platform p = base;
+    p.highScoresFile = name_;
+    p.highScoresInMemory = &table_;
+    return p;
 }
 
 int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
                std::function<void(const HighScoreTable&, int32_t)> watch) {
+    GameEnd end;
     try {
         demo::Recorder recorder(base, file, RecordingHeader(base));
         frmKelvo game(recorder.Get());
@@ -122,7 +78,7 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
         RecordingRuns runs(
             &recorder, game, [&err](const std::string& line) { AppendErrorLine(err, line); }, std::move(watch));
         game.scoreRuns = &runs;
-        const GameEnd end = RunToEnd(game);
+        end = RunToEnd(game);
         const uint64_t state = GameStateHash(game);
         recorder.Finish(end.status, end.message, state);
         if (!end.message.empty()) AppendErrorLine(err, end.message);
@@ -130,6 +86,9 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
                          HashText(state).c_str());
         return end.status;
     } catch (const demo::DemoError& e) {
+        // A game that ended on a failure of its own says so too; one that
+        // ended because the demo could not be written has said that already.
+        if (!end.message.empty() && end.message != e.what()) AppendErrorLine(err, end.message);
         AppendErrorLine(err, e.what());
         return e.ExitStatus();
     }
@@ -137,19 +96,16 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
 
 int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string& out, std::string& err) {
     try {
-        PlaybackFolder folder(base.programFolder, d.header);
-        Platform inFolder{base.display,    base.keyboard, base.mouse,
-                          base.audio,      base.clock,    base.random,
-                          base.messageBox, folder.Path(), BesideExecutable(folder.Path()).highScoresFile};
+        PlaybackTable table(d);
+        Platform withTable = table.On(base);
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
-        demo::Playback playback(inFolder, d, options);
+        demo::Playback playback(withTable, d, options);
         frmKelvo game(playback.Get());
         playback.SetStateHash([&game] { return GameStateHash(game); });
         PlaybackRuns runs(playback);
         game.scoreRuns = &runs;
-        GameEnd end = RunToEnd(game);
-        end.message = folder.Outside(end.message);
+        const GameEnd end = RunToEnd(game);
         if (playback.StoppedByViewer()) return kExitEnded;
         CheckEnding(playback, end, GameStateHash(game));
         out += Formatted("played=%s passes=%" PRId64 " state=%s\n", d.path.c_str(), playback.Passes(),
@@ -167,15 +123,16 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
     TimedemoResult& r = result ? *result : local;
     try {
         const demo::Demo d = demo::Load(file);
-        PlaybackFolder folder(assets, d.header);
-        headless::HeadlessPlatform hp(folder.Path());
+        PlaybackTable table(d);
+        headless::HeadlessPlatform hp(assets);
+        Platform withTable = table.On(hp.Get());
         // The sounds are not heard, so neither a device nor the files are needed.
         hp.audio.requireFiles = false;
         demo::PlaybackOptions options;
         options.honourSleep = false;
         options.sound = false;
         options.onPass = std::move(onPass);
-        demo::Playback playback(hp.Get(), d, options);
+        demo::Playback playback(withTable, d, options);
         frmKelvo game(playback.Get());
         playback.SetStateHash([&game] { return GameStateHash(game); });
         PlaybackRuns runs(playback);
@@ -185,7 +142,6 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         GameEnd end;
         try {
             end = RunToEnd(game);
-            end.message = folder.Outside(end.message);
         } catch (const demo::DemoError& e) {
             if (e.kind() != demo::DemoError::Kind::RanOut) throw;
             ranOut = e.what();

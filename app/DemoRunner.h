@@ -24,24 +24,21 @@ struct GameEnd {
 // Runs the game's load handler until the game ends.
 GameEnd RunToEnd(frmKelvo& game);
 
-// The program folder a playback runs in: the bitmaps and waves of `assets`
-// linked in and the high-score file as the recording found it, so a
-// playback neither depends on nor touches the player's own table. Removed
-// when it goes.
-class PlaybackFolder {
+// The score table a playback runs with: the one the recording found, held
+// in memory, so that a playback neither depends on nor touches the player's
+// own table, and has nothing on disk by name that a playback killed
+// outright could leave behind.
+class PlaybackTable {
 public:
-    PlaybackFolder(const std::string& assets, const demo::Header& header);
-    ~PlaybackFolder();
-    PlaybackFolder(const PlaybackFolder&) = delete;
-    PlaybackFolder& operator=(const PlaybackFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    // The message with the files of this folder named where they come from,
-    // since this folder is gone by the time the message is read.
-    std::string Outside(std::string message) const;
+    explicit PlaybackTable(const demo::Demo& d);
+    PlaybackTable(const PlaybackTable&) = delete;
+    PlaybackTable& operator=(const PlaybackTable&) = delete;
+    // base with this table; the bitmaps and waves stay those of its folder.
+    Platform On(const Platform& base);
 
 private:
-    std::string path_;
-    std::string assets_;
+    TableInMemory table_;
+    std::string name_;
 };
 
 // --record: plays on `base` and writes the demo; prints the frames and the

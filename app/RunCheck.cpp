@@ -15,9 +15,10 @@ namespace kelvo {
 struct RunCheck::Impl {
     Impl(const demo::Demo& d, const std::string& assets)
         : demo(d),
-          folder(assets, d.header),
-          hp(folder.Path()),
-          playback(hp.Get(), d, Options()),
+          table(d),
+          hp(assets),
+          withTable(table.On(hp.Get())),
+          playback(withTable, d, Options()),
           game(playback.Get()),
           runs(playback) {
         // The sounds are not heard, so neither a device nor the files are needed.
@@ -39,7 +40,6 @@ struct RunCheck::Impl {
 
     void Ended(GameEnd end) {
         done = true;
-        end.message = folder.Outside(end.message);
         Reached();
         try {
             playback.Finish(end.status, result.state);
@@ -85,8 +85,10 @@ struct RunCheck::Impl {
     }
 
     const demo::Demo& demo;
-    PlaybackFolder folder;
+    // The recorded table, in memory: a check keeps nothing on disk.
+    PlaybackTable table;
     headless::HeadlessPlatform hp;
+    Platform withTable;
     demo::Playback playback;
     frmKelvo game;
     PlaybackRuns runs;

@@ -31,8 +31,8 @@ struct RunResult {
 
 class RunCheck {
 public:
-    // demo must outlive the check; the bitmaps come from assets. Throws
-    // DemoError when no folder to play in can be made.
+    // demo must outlive the check; the bitmaps come from assets. It plays
+    // with the table the run recorded, held in memory.
     RunCheck(const demo::Demo& demo, const std::string& assets);
     ~RunCheck();
     RunCheck(const RunCheck&) = delete;

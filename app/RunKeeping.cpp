@@ -50,8 +50,8 @@ void PlaybackRuns::Saving(const HighScoreTable&, const tHighScore&) {
 
 RecordedGame::RecordedGame(Platform& base, Say say) {
     std::string why;
-    std::FILE* scratch = OpenScratchFile(why);
-    if (scratch) {
+    const int scratch = OpenScratchFile(why);
+    if (scratch >= 0) {
         try {
             recorder_ = std::make_unique<demo::Recorder>(base, scratch, RecordingHeader(base));
         } catch (const demo::DemoError& e) {

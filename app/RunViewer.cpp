@@ -48,34 +48,22 @@ std::string RowText(const tHighScore& row) { return std::to_string(row.Score) + 
 // the viewer decides what is heard and when a picture goes up.
 class Guest {
 public:
-    Guest(Platform& base, const std::string& folder)
+    // The run's game reads the bitmaps and waves of base's folder, which the
+    // device has loaded already, and the table the run recorded.
+    Guest(Platform& base, PlaybackTable& table)
         : base_(base),
-          from_(folder + "/"),
-          to_(base.programFolder + "/"),
           display_(*this),
           audio_(*this),
           clock_(*this),
           box_(),
-          platform_{display_, base.keyboard, base.mouse,
-                    audio_,   clock_,        base.random,
-                    box_,     folder,        BesideExecutable(folder).highScoresFile} {}
+          platform_(table.On(Platform{display_, base.keyboard, base.mouse, audio_, clock_, base.random, box_,
+                                      base.programFolder, base.highScoresFile})) {}
 
     Platform& Get() { return platform_; }
     bool audible = false;  // the run's sounds are heard
     bool sleeps = false;   // the run's game delay paces the frames
 
 private:
-    // The run's folder links the waves of the game's own folder, which the
-    // device has loaded already. The few names are made once, so that a
-    // sound of the run allocates nothing.
-    const std::string& Mapped(const std::string& path) {
-        for (const auto& [inner, outer] : mapped_) {
-            if (inner == path) return outer;
-        }
-        mapped_.emplace_back(path, path.rfind(from_, 0) == 0 ? to_ + path.substr(from_.size()) : path);
-        return mapped_.back().second;
-    }
-
     class GDisplay : public Display {
     public:
         explicit GDisplay(Guest& g) : g_(g) {}
@@ -93,9 +81,9 @@ private:
     public:
         explicit GAudio(Guest& g) : g_(g) {}
         bool Open() override { return true; }
-        void Load(const std::string& path) override { g_.base_.audio.Load(g_.Mapped(path)); }
+        void Load(const std::string& path) override { g_.base_.audio.Load(path); }
         void Play(const std::string& path, bool looping) override {
-            if (g_.audible) g_.base_.audio.Play(g_.Mapped(path), looping);
+            if (g_.audible) g_.base_.audio.Play(path, looping);
         }
         void Close() override {}
 
@@ -121,8 +109,6 @@ private:
     };
 
     Platform& base_;
-    std::string from_, to_;
-    std::vector<std::pair<std::string, std::string>> mapped_;
     GDisplay display_;
     GAudio audio_;
     GClock clock_;
@@ -168,11 +154,7 @@ struct RunViewer::Loaded {
 // The run shown: its game on the guest platform.
 struct RunViewer::Show {
     Show(Platform& base, const demo::Demo& d)
-        : folder(base.programFolder, d.header),
-          guest(base, folder.Path()),
-          playback(guest.Get(), d, Options()),
-          game(playback.Get()),
-          runs(playback) {
+        : table(d), guest(base, table), playback(guest.Get(), d, Options()), game(playback.Get()), runs(playback) {
         game.scoreRuns = &runs;
         playback.SetStateHash([this] { return GameStateHash(game); });
     }
@@ -198,7 +180,8 @@ struct RunViewer::Show {
         return false;
     }
 
-    PlaybackFolder folder;
+    // The recorded table, in memory: the player's is never touched.
+    PlaybackTable table;
     Guest guest;
     demo::Playback playback;
     frmKelvo game;

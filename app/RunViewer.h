@@ -5,8 +5,9 @@
 // another version, or changed since) is never shown as if it did; the viewer
 // says so instead. Then it is shown, the passes before its game began wound
 // on unseen. Space pauses, the arrows change the speed (1x, 2x, 4x, as fast
-// as it goes; sound at 1x only), Return or Escape leaves. The run plays in a
-// folder of its own: the player's table and runs are never touched.
+// as it goes; sound at 1x only), Return or Escape leaves. The run plays on the
+// table it recorded, held in memory: nothing of it is on disk, and the
+// player's table and runs are never touched.
 #pragma once
 
 #include <cstdint>

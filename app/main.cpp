@@ -2,6 +2,7 @@
 // its end into an exit status.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -20,6 +21,7 @@
 #include "system/ExecutableFolder.h"
 #include "system/GameFiles.h"
 #include "system/Process.h"
+#include "system/Settings.h"
 
 namespace {
 
@@ -32,6 +34,22 @@ void ShowFailure(const std::string& message, bool shown = false) {
 int ReportEnd(const kelvo::GameEnd& end) {
     ShowFailure(end.message, end.shown);
     return end.status;
+}
+
+// The settings file and the run's settings, the command line's over the
+// file's. A file that cannot be found or read is named, and the game plays
+// on with the defaults.
+kelvo::KeptSettings LoadKeptSettings(const kelvo::CommandLine& cl) {
+    std::string path, notice;
+    kelvo::Settings inFile;
+    try {
+        path = kelvo::SettingsPath([](const char* name) -> const char* { return std::getenv(name); });
+        inFile = kelvo::LoadSettings(path, notice);
+    } catch (const kelvo::GameFailure& e) {
+        notice = std::string(e.what()) + "; the settings are not kept";
+    }
+    if (!notice.empty()) std::fprintf(stderr, "kelvo: %s\n", notice.c_str());
+    return kelvo::KeptSettings(path, inFile, kelvo::RunSettings(cl, inFile));
 }
 
 void Say(const std::string& line) { std::fprintf(stderr, "kelvo: %s\n", line.c_str()); }
@@ -110,8 +128,19 @@ int main(int argc, char** argv) {
             return e.ExitStatus();
         }
     }
+    kelvo::KeptSettings settings = LoadKeptSettings(cl);
+    bool told = false;
+    // What the player changes while playing is written at once; a file that
+    // cannot be written is named once, and the game plays on.
+    auto keep = [&](const kelvo::Settings& now) {
+        std::string why;
+        if (!settings.Changed(now, why) && !told) {
+            std::fprintf(stderr, "kelvo: %s\n", why.c_str());
+            told = true;
+        }
+    };
     try {
-        kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{cl.windowed, cl.integerScale, cl.sound}, files);
+        kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{settings.Run(), cl.sound, keep}, files);
         if (cl.mode == CommandLine::Mode::Record) {
             return report(kelvo::RecordDemo(
                 sdl.Get(), cl.demoFile, out, err,

@@ -10,6 +10,12 @@
 
 namespace kelvo {
 
+// Made out of line, so that an index check inlines to a compare and a
+// branch with no message built on its way.
+[[noreturn, gnu::noinline, gnu::cold]] inline void IndexOutOfRange(int64_t i, int64_t size) {
+    throw GameFailure("index out of range: " + std::to_string(i) + " of 1.." + std::to_string(size));
+}
+
 // A fixed table of N rows, 1 to N.
 template <typename T, std::size_t N>
 class Table1 {
@@ -20,9 +26,7 @@ public:
 
 private:
     static std::size_t Index(int64_t i) {
-        if (i < 1 || i > static_cast<int64_t>(N)) {
-            throw GameFailure("index out of range: " + std::to_string(i) + " of 1.." + std::to_string(N));
-        }
+        if (i < 1 || i > static_cast<int64_t>(N)) IndexOutOfRange(i, static_cast<int64_t>(N));
         return static_cast<std::size_t>(i - 1);
     }
     T rows_[N]{};
@@ -48,9 +52,7 @@ public:
 
 private:
     std::size_t Index(int64_t i) const {
-        if (i < 1 || i > size_) {
-            throw GameFailure("index out of range: " + std::to_string(i) + " of 1.." + std::to_string(size_));
-        }
+        if (i < 1 || i > size_) IndexOutOfRange(i, size_);
         return static_cast<std::size_t>(i - 1);
     }
     std::vector<T> items_;

@@ -1,41 +1,70 @@
 // Draws a busy frame into the 640 x 480 back buffer: a clear, 150 keyed
 // 30 x 30 sprites, many of them half off the edges, 40 star boxes, 2 lines
-// and 6 texts; then the same frame with plain SDL2 surface calls, and a bare
-// clear and copy of the frame's bytes. Prints the medians and, last,
-// frame_us=<ours> sdl_ratio=<ours / SDL> floor_ratio=<ours / clear and copy>.
+// and 6 texts; beside it the same frame with plain SDL2 surface calls, a bare
+// clear and copy of the frame's bytes (the floor), one copy, and the engine's
+// clear against a memset of the same buffer. The parts are timed interleaved,
+// in an order that rotates each round, so a machine that speeds up or slows
+// down moves every part alike; each round gives its own ratios, and the
+// lines print their median and spread [lowest..highest] over the rounds.
+// KELVO_PIXELS=portable|avx2|avx512 times a narrower keyed copy (the first
+// line names the one taken). Last: frame_us=<ours> sdl_ratio=<ours / SDL> floor_ratio=<ours / floor>.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "base/Color.h"
 #include "base/ScreenSize.h"
 #include "bench/AllocationCounter.h"
 #include "bench/ReferenceFrame.h"
+#include "bench/Stats.h"
 #include "engine/Ge2DEngine.h"
+#include "media/PixelRows.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kRounds = 15;
+constexpr int kFramesARound = 200;  // of each part
+
+// The median time of one call, over a batch of calls.
 template <typename F>
-double MedianMicros(F&& frame, int runs) {
-    for (int k = 0; k < 50; ++k) frame();  // warm the caches
-    std::vector<double> t(static_cast<size_t>(runs));
+double BatchMicros(F&& frame, std::vector<double>& t) {
     for (auto& v : t) {
         const auto a = Clock::now();
         frame();
         v = std::chrono::duration<double, std::micro>(Clock::now() - a).count();
     }
-    std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
-    return t[static_cast<size_t>(runs / 2)];
+    return kelvo::bench::Percentile(t, 0.5);
 }
 
-kelvo::sdl::FramePlan MakePlan() {
-    kelvo::sdl::FramePlan plan;
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread Over(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {kelvo::bench::Percentile(v, 0.5), v.front(), v.back()};
+}
+
+void Print(const char* name, const Spread& s, const char* format) {
+    std::printf(" %s=", name);
+    std::printf(format, s.median);
+    std::printf(" [");
+    std::printf(format, s.low);
+    std::printf("..");
+    std::printf(format, s.high);
+    std::printf("]");
+}
+
+kelvo::bench::FramePlan MakePlan() {
+    kelvo::bench::FramePlan plan;
     uint32_t seed = 12345;
     auto next = [&](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -75,7 +104,7 @@ int main() {
         return 1;
     }
     Surface& back = *engine.oBackBuffer;
-    const sdl::FramePlan plan = MakePlan();
+    const bench::FramePlan plan = MakePlan();
     std::vector<GeSprite> sprites(plan.sprites.size());
     for (size_t k = 0; k < sprites.size(); ++k) {
         Ge2DEngine::CreateSpriteInto(sprites[k], "Enemies", plan.sprites[k].srcX, plan.sprites[k].srcY, 30, 30);
@@ -107,15 +136,49 @@ int main() {
         std::memcpy(copy.data(), back.Row(0), kPixels * sizeof(uint16_t));
     };
 
-    const int runs = 3000;
-    const double usOurs = MedianMicros(ours, runs);
+    std::vector<uint16_t> blank(kPixels);
+    auto memcpyOnly = [&] { std::memcpy(copy.data(), blank.data(), kPixels * sizeof(uint16_t)); };
+    auto clear = [&] { engine.Clear(0); };
+    auto memsetOnly = [&] { std::memset(back.Row(0), 0, kPixels * sizeof(uint16_t)); };
+
+    struct Part {
+        const char* name;
+        std::function<void()> run;
+        std::vector<double> us;  // a round's median each
+    };
+    Part parts[] = {{"ours_us", ours, {}},         {"sdl_us", viaSdl, {}},  {"floor_us", floor, {}},
+                    {"memcpy_us", memcpyOnly, {}}, {"clear_us", clear, {}}, {"memset_us", memsetOnly, {}}};
+    constexpr size_t kParts = std::size(parts);
+    for (auto& p : parts) {
+        for (int k = 0; k < 50; ++k) p.run();  // warm the caches
+    }
+    std::vector<double> batch(kFramesARound);
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < kParts; ++k) {
+            Part& p = parts[(k + static_cast<size_t>(round)) % kParts];
+            p.us.push_back(BatchMicros(p.run, batch));
+        }
+    }
     const long before = AllocationCount();
     for (int k = 0; k < 1000; ++k) ours();
     const double allocsPerFrame = (AllocationCount() - before) / 1000.0;
-    const double usSdl = MedianMicros(viaSdl, runs);
-    const double usFloor = MedianMicros(floor, runs);
-    std::printf("ours_us=%.1f sdl_us=%.1f floor_us=%.1f allocations_per_frame=%.2f\n", usOurs, usSdl, usFloor,
-                allocsPerFrame);
-    std::printf("frame_us=%.1f sdl_ratio=%.2f floor_ratio=%.2f\n", usOurs, usOurs / usSdl, usOurs / usFloor);
+
+    auto ratio = [&](size_t a, size_t b) {
+        std::vector<double> r(kRounds);
+        for (size_t k = 0; k < r.size(); ++k) r[k] = parts[a].us[k] / parts[b].us[k];
+        return Over(r);
+    };
+    std::printf("rounds=%d frames_a_round=%d keyed_path=%s", kRounds, kFramesARound,
+                pixels::Name(pixels::ChosenKeyedPath()));
+    for (const auto& p : parts) Print(p.name, Over(p.us), "%.1f");
+    std::printf("\n");
+    const Spread sdl = ratio(0, 1), fl = ratio(0, 2), cp = ratio(0, 3), cl = ratio(4, 5);
+    std::printf("ratios:");
+    Print("sdl_ratio", sdl, "%.2f");
+    Print("floor_ratio", fl, "%.2f");
+    Print("memcpy_ratio", cp, "%.2f");
+    Print("clear_ratio", cl, "%.2f");
+    std::printf(" allocations_per_frame=%.2f\n", allocsPerFrame);
+    std::printf("frame_us=%.1f sdl_ratio=%.2f floor_ratio=%.2f\n", Over(parts[0].us).median, sdl.median, fl.median);
     return 0;
 }

@@ -10,6 +10,9 @@
 
 namespace kelvo::bench {
 
+using sdl::FontPtr;
+using sdl::SurfacePtr;
+
 struct ReferenceFrame::Impl {
     SurfacePtr sheet;
     SurfacePtr target;

@@ -1,8 +1,9 @@
 // One hour of game time of headless play with scripted random input: the
 // start and high-score screens, play with the pause and options menu, name
 // entries and game overs, game after game. The clock moves a sixtieth of a
-// second each pass. Prints the heap in use and the peak resident memory after
-// the first minute and after the hour.
+// second each pass. Prints the heap in use (small and separately mapped
+// blocks alike) and the peak resident memory after the first minute and
+// after the hour.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -23,9 +24,13 @@ long PeakRssKb() {
     return u.ru_maxrss;
 }
 
-// What the heap holds now: flat when nothing leaks, even while the peak
-// resident size creeps up with the allocator's fragmentation.
-long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+// What the heap holds now, the blocks the allocator maps on their own (a
+// font file, a surface) with the rest: flat when nothing leaks, even while
+// the peak resident size creeps up with the allocator's fragmentation.
+long HeapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
 
 }  // namespace
 

@@ -15,7 +15,7 @@ Xvfb $DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
 trap 'kill $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
 export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
-for i in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 "$BIN/kelvo_damagewatch" Kelvo 1 10 >"$WORK/outside" &
 WATCH=$!
 "$BIN/kelvo_pacebench" "$ASSETS" 10

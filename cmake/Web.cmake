@@ -10,6 +10,18 @@ set(KELVO_WEB_OUT ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "Where the page is bu
 # until one is thrown. Every wing is compiled and linked with them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# WebAssembly's 128-bit vectors (eight pixels at a time in the drawing) and
+# its bulk memory (memset and memcpy as one instruction each: the clear);
+# with them, the conversions of reals to integers that saturate instead of
+# trapping (one instruction instead of a range test around each of the
+# game's many) and the sign extensions of its 16-bit numbers, which every
+# browser with the vectors has too.
+add_compile_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
+add_link_options(-msimd128 -mbulk-memory -mnontrapping-fptoint -msign-ext)
+# Without atomics, Debian's Emscripten (LLVM 14) turns a thread_local into a
+# plain global only in code compiled without bulk memory, and its linker
+# refuses one that stays; the score file's temporary names keep theirs.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/system/FileReplacement.cpp PROPERTIES COMPILE_OPTIONS -mno-bulk-memory)
 include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
 # The browser's back end, the one wing that sees Emscripten's interfaces.
@@ -24,13 +36,14 @@ endif()
 set(KELVO_WEB_LINK -O3 -sALLOW_MEMORY_GROWTH=1 ${KELVO_WEB_STACK})
 
 # The faces the desktop's fontconfig finds on Debian, in the page under the
-# same paths. Debian 13 keeps Liberation 2 in liberation/, Debian 12 in
-# liberation2/ (its liberation/ may hold the older 1.x); WebFaces.cpp looks
-# in the same order.
+# same paths: the five the game draws with (it never writes in Arial that is
+# not bold). They are shipped whole: a name in the score table may hold any
+# character the faces have, so no subset keeps every one the game can show.
+# Debian 13 keeps Liberation 2 in liberation/, Debian 12 in liberation2/ (its
+# liberation/ may hold the older 1.x); WebFaces.cpp looks in the same order.
 set(KELVO_WEB_FONTS
   DejaVuSans.ttf
   DejaVuSans-Bold.ttf
-  LiberationSans-Regular.ttf
   LiberationSans-Bold.ttf
   LiberationMono-Regular.ttf
   LiberationMono-Bold.ttf)
@@ -51,16 +64,28 @@ target_link_options(kelvo_page PRIVATE
   ${KELVO_WEB_LINK}
   "SHELL:--shell-file ${KELVO_PAGE_DIR}/index.html"
   ${KELVO_WEB_PRELOAD}
-  -lidbfs.js
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_kelvo_answered,_kelvo_run_of_rank,_kelvo_watch_file
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_kelvo_answered,_kelvo_hold_key,_kelvo_type_key,_kelvo_tap,_kelvo_merge_table,_kelvo_table_stored,_kelvo_run_of_rank,_kelvo_watch_file,_kelvo_run_names,_kelvo_run_folder,_kelvo_runs_stored
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency)
 set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
   LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css;${KELVO_PAGE_DIR}/runs.js")
+# Beside the page: its scripts and style, the manifest with the icons that
+# make it installable, and the service worker that keeps it for offline
+# play, written last with the files it keeps and their hash as its version,
+# so that a new build is a new worker that replaces the old one's files.
+set(KELVO_ICONS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor)
 add_custom_command(TARGET kelvo_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_PAGE_DIR}/runs.js
-          ${KELVO_WEB_OUT})
+          ${KELVO_PAGE_DIR}/manifest.webmanifest ${KELVO_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVO_WEB_OUT}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/32x32/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/128x128/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-128.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/256x256/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-256.png
+  COMMAND ${CMAKE_COMMAND} -DOUT=${KELVO_WEB_OUT} -DTEMPLATE=${KELVO_PAGE_DIR}/sw.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake)
+set_property(TARGET kelvo_page APPEND PROPERTY LINK_DEPENDS
+  "${KELVO_PAGE_DIR}/manifest.webmanifest;${KELVO_PAGE_DIR}/sw.js;${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake")
 
 add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
 target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})

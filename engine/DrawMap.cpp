@@ -54,8 +54,8 @@ void Ge2DEngine::DrawMapTiles(GeMap& oMap, GeTileDescriptor& oTileDesc, int32_t 
     const int32_t tw = oMap.lTileSizeX, th = oMap.lTileSizeY;
     const TileStart startX = StartOf(oMap.lOffsetX, tw, "DrawMap tile width");
     const TileStart startY = StartOf(oMap.lOffsetY, th, "DrawMap tile height");
-    const int32_t baseX = Sub32(lx, startX.within, "DrawMap");
-    const int32_t baseY = Sub32(ly, startY.within, "DrawMap");
+    const int32_t baseX = Lng(lx) - startX.within;
+    const int32_t baseY = Lng(ly) - startY.within;
     CreateSpriteInto(mapTile_, oMap.sTileSurface, 0, 0, tw, th);
     const int32_t cols = TileCount(resX_, baseX, tw, "DrawMap columns");
     const int32_t rows = TileCount(resY_, baseY, th, "DrawMap rows");
@@ -65,28 +65,26 @@ void Ge2DEngine::DrawMapTiles(GeMap& oMap, GeTileDescriptor& oTileDesc, int32_t 
     GeSprite& t = mapTile_;
     for (int32_t row = 1; row <= rows; ++row) {
         for (int32_t col = 1; col <= cols; ++col) {
-            const int32_t n =
-                oMap.GetTile(Add32(startX.index, col - 1, "DrawMap"), Add32(startY.index, row - 1, "DrawMap"));
+            const int32_t n = oMap.GetTile(Lng(startX.index) + (col - 1), Lng(startY.index) + (row - 1));
             t.lOffsetX = oTileDesc.GetXOffset(n);
             t.lOffsetY = oTileDesc.GetYOffset(n);
-            t.lx = Add32(baseX, Mul32(col - 1, tw, "DrawMap"), "DrawMap");
-            t.ly = Add32(baseY, Mul32(row - 1, th, "DrawMap"), "DrawMap");
+            t.lx = baseX + Lng(col - 1) * tw;
+            t.ly = baseY + Lng(row - 1) * th;
 
-            Rect s{t.lOffsetX, t.lOffsetY, Add32(t.lOffsetX, t.lWidth, "DrawMap"),
-                   Add32(t.lOffsetY, t.lHeight, "DrawMap")};
+            Rect s{t.lOffsetX, t.lOffsetY, Lng(t.lOffsetX) + t.lWidth, Lng(t.lOffsetY) + t.lHeight};
             int32_t px = t.lx, py = t.ly;
-            const int32_t r = Add32(t.lx, t.lWidth, "DrawMap");
-            const int32_t b = Add32(t.ly, t.lHeight, "DrawMap");
+            const int32_t r = Lng(t.lx) + t.lWidth;
+            const int32_t b = Lng(t.ly) + t.lHeight;
             if (t.lx < 0) {
                 px = 0;
-                s.left = Sub32(s.left, t.lx, "DrawMap");
+                s.left = Lng(s.left) - t.lx;
             }
             if (t.ly < 0) {
                 py = 0;
-                s.top = Sub32(s.top, t.ly, "DrawMap");
+                s.top = Lng(s.top) - t.ly;
             }
-            if (r > resX_) s.right = Sub32(s.right, Sub32(r, resX_, "DrawMap"), "DrawMap");
-            if (b > resY_) s.bottom = Sub32(s.bottom, Sub32(b, resY_, "DrawMap"), "DrawMap");
+            if (r > resX_) s.right = Lng(s.right) - (Lng(r) - resX_);
+            if (b > resY_) s.bottom = Lng(s.bottom) - (Lng(b) - resY_);
 
             // A tile wholly off the screen has an empty source rectangle
             // after the clip, and both copies draw nothing for it.

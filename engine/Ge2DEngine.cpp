@@ -26,10 +26,10 @@ int32_t Ge2DEngine::FPS() {
     // Compared in 64 bits, so a window near the end of the 32-bit range
     // still closes instead of failing.
     if (int64_t{t} < int64_t{lTimer} + 1000) {
-        iFrameCount_ = Add16(iFrameCount_, 1, "frame count");
+        iFrameCount_ = Int(iFrameCount_) + 1;
     } else {
         lTimer = platform_.clock.TickCount();
-        iFPS_ = Add16(iFrameCount_, 1, "frame count");
+        iFPS_ = Int(iFrameCount_) + 1;
         iFrameCount_ = 0;
     }
     return iFPS_;
@@ -130,25 +130,25 @@ void Ge2DEngine::CreateSpriteInto(GeSprite& into, std::string_view sSurfaceName,
 void Ge2DEngine::DrawSprite(const GeSprite& aSprite) {
     try {
         if (!oBackBuffer) return;
-        Rect s{aSprite.lOffsetX, aSprite.lOffsetY, Add32(aSprite.lOffsetX, aSprite.lWidth),
-               Add32(aSprite.lOffsetY, aSprite.lHeight)};
+        Rect s{aSprite.lOffsetX, aSprite.lOffsetY, Lng(aSprite.lOffsetX) + aSprite.lWidth,
+               Lng(aSprite.lOffsetY) + aSprite.lHeight};
         const double z = aSprite.lZoom();
         Rect d{aSprite.lx, aSprite.ly, NearestI32(aSprite.lWidth * z + aSprite.lx),
                NearestI32(aSprite.lHeight * z + aSprite.ly)};
         if (aSprite.lx < 0) {
             d.left = 0;
-            s.left = Sub32(s.left, IntDiv32(aSprite.lx, NearestI32(z)));
+            s.left = Lng(s.left) - Lng(aSprite.lx) / NearestI32(z);
         }
         if (aSprite.ly < 0) {
             d.top = 0;
-            s.top = Sub32(s.top, IntDiv32(aSprite.ly, NearestI32(z)));
+            s.top = Lng(s.top) - Lng(aSprite.ly) / NearestI32(z);
         }
         if (d.right > resX_) {
-            s.right = Sub32(s.right, IntDiv32(Sub32(d.right, resX_), NearestI32(z)));
+            s.right = Lng(s.right) - (Lng(d.right) - resX_) / NearestI32(z);
             d.right = resX_;
         }
         if (d.bottom > resY_) {
-            s.bottom = Sub32(s.bottom, IntDiv32(Sub32(d.bottom, resY_), NearestI32(z)));
+            s.bottom = Lng(s.bottom) - (Lng(d.bottom) - resY_) / NearestI32(z);
             d.bottom = resY_;
         }
         const Surface* surface = FindSurface(aSprite.sSurfaceName);

@@ -23,6 +23,19 @@ void GeInput::CheckAllKeys() {
     platform_.keyboard.ReadState(keyState_);
     // Code 0 is never written and codes above kLastKey are never copied.
     for (size_t code = 1; code <= kLastKey; ++code) bKeys_[code] = keyState_[code] != 0;
+    padBefore_ = pad_;
+    for (int32_t code = pad::kFirst; code <= pad::kLast; ++code) {
+        pad_[static_cast<size_t>(code - pad::kFirst)] = keyState_[static_cast<size_t>(code)] != 0;
+    }
+}
+
+bool GeInput::GetPadState(int32_t code) const {
+    if (code < pad::kFirst || code > pad::kLast) throw GameFailure("pad code out of range: " + std::to_string(code));
+    return pad_[static_cast<size_t>(code - pad::kFirst)];
+}
+
+bool GeInput::PadPressed(int32_t code) const {
+    return GetPadState(code) && !padBefore_[static_cast<size_t>(code - pad::kFirst)];
 }
 
 void GeInput::Done() {
@@ -32,8 +45,8 @@ void GeInput::Done() {
 
 void GeInput::UpdateMouse() {
     const MouseState s = platform_.mouse.ReadState();
-    iMouseY_ = CheckedCast<int16_t>(Add32(iMouseY_, Mul32(MOUSE_SPEED, s.dy, "mouse"), "mouse"), "mouse y");
-    iMouseX_ = CheckedCast<int16_t>(Add32(iMouseX_, Mul32(MOUSE_SPEED, s.dx, "mouse"), "mouse"), "mouse x");
+    iMouseY_ = CheckedCast<int16_t>(iMouseY_ + Lng(MOUSE_SPEED) * s.dy, "mouse y");
+    iMouseX_ = CheckedCast<int16_t>(iMouseX_ + Lng(MOUSE_SPEED) * s.dx, "mouse x");
     if (iMouseX_ < 0) iMouseX_ = 0;
     if (iMouseY_ < 0) iMouseY_ = 0;
     if (iMouseX_ > lScreenResX) iMouseX_ = CheckedCast<int16_t>(lScreenResX, "mouse x");

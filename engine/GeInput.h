@@ -19,7 +19,7 @@ public:
     int32_t lMouseSizeY = 16;
     int32_t lScreenResX = kScreenWidth;
     int32_t lScreenResY = kScreenHeight;
-    int32_t MOUSE_SPEED = 2;
+    int32_t MOUSE_SPEED = kPointerPixelsPerCount;
 
     // The highest key code the engine copies from a snapshot.
     static constexpr int32_t kLastKey = 211;
@@ -30,18 +30,25 @@ public:
     bool Init();
     void CheckAllKeys();
     void Done();
+    // A game controller's own button or direction (pad:: in Input.h): down
+    // in the last snapshot, and pressed: down there and not in the one
+    // before. Any other code is a failure.
+    bool GetPadState(int32_t code) const;
+    bool PadPressed(int32_t code) const;
     int32_t GetMouseX() const { return iMouseX_; }
     void UpdateMouse();
     int32_t GetMouseY() const { return iMouseY_; }
     int32_t CheckMouseButtons();
     // Tells the platform whether the screen shown reads the mouse, so that a
-    // window gives the pointer back while it does not.
+    // window shows the system's pointer while it does not.
     void SetMouseInUse(bool inUse) { platform_.mouse.SetInUse(inUse); }
 
 private:
     Platform& platform_;
     KeySnapshot keyState_{};
     std::array<bool, kLastKey + 1> bKeys_{};
+    // The controller's bytes of the last snapshot and of the one before.
+    std::array<bool, pad::kLast - pad::kFirst + 1> pad_{}, padBefore_{};
     int16_t iMouseX_ = 0, iMouseY_ = 0;
 };
 

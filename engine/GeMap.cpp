@@ -25,8 +25,8 @@ void EncodeLe32(int32_t v, unsigned char* p) { StoreLe(static_cast<uint32_t>(v),
 
 // Left and up: the offset goes back by the amount and stops at the map's
 // first column or row; false when it had to stop.
-bool ScrollBack(int32_t& offset, int32_t amount, const char* what) {
-    offset = Sub32(offset, amount, what);
+bool ScrollBack(int32_t& offset, int32_t amount) {
+    offset = Lng(offset) - amount;
     if (offset < 0) {
         offset = 0;
         return false;
@@ -37,27 +37,27 @@ bool ScrollBack(int32_t& offset, int32_t amount, const char* what) {
 }  // namespace
 
 bool GeMap::ScrollRight(int32_t lAmount) {
-    lOffsetX = Add32(lOffsetX, lAmount, "ScrollRight");
-    const int32_t full = Mul32(lTileSizeX, width_, "ScrollRight");
-    if (Sub32(full, lOffsetX, "ScrollRight") >= lVisibleWidth) return true;
+    lOffsetX = Lng(lOffsetX) + lAmount;
+    const Lng full = Lng(lTileSizeX) * width_;
+    if (full - lOffsetX >= lVisibleWidth) return true;
     // A map narrower than the view stays at its left edge.
-    lOffsetX = full < lVisibleWidth ? 0 : Sub32(full, lVisibleWidth, "ScrollRight");
+    lOffsetX = full < lVisibleWidth ? 0 : full - lVisibleWidth;
     return false;
 }
 
-bool GeMap::ScrollLeft(int32_t lAmount) { return ScrollBack(lOffsetX, lAmount, "ScrollLeft"); }
+bool GeMap::ScrollLeft(int32_t lAmount) { return ScrollBack(lOffsetX, lAmount); }
 
 bool GeMap::ScrollDown(int32_t lAmount) {
-    lOffsetY = Add32(lOffsetY, lAmount, "ScrollDown");
-    const int32_t full = Mul32(lTileSizeY, height_, "ScrollDown");
-    if (Sub32(full, lOffsetY, "ScrollDown") >= lVisibleHeight) return true;
+    lOffsetY = Lng(lOffsetY) + lAmount;
+    const Lng full = Lng(lTileSizeY) * height_;
+    if (full - lOffsetY >= lVisibleHeight) return true;
     // No special case for a map lower than the view: the offset goes
     // negative and the map's bottom row stays on the view's bottom edge.
-    lOffsetY = Sub32(full, lVisibleHeight, "ScrollDown");
+    lOffsetY = full - lVisibleHeight;
     return false;
 }
 
-bool GeMap::ScrollUp(int32_t lAmount) { return ScrollBack(lOffsetY, lAmount, "ScrollUp"); }
+bool GeMap::ScrollUp(int32_t lAmount) { return ScrollBack(lOffsetY, lAmount); }
 
 bool GeMap::CreateMap(int32_t lWidth, int32_t lHeight) {
     if (lWidth < 0 || lHeight < 0) return false;

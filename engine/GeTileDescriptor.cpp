@@ -18,7 +18,7 @@ void GeTileDescriptor::CreateOffsets(int32_t lNumberOfTiles, int32_t lWidth, int
     }
     const int32_t perRow = IntDiv32(lSurfaceWidth, lWidth, "tiles per row");
     IntDiv32(lSurfaceHeight, lHeight, "tile rows");
-    const int32_t lastCol = Sub32(perRow, 1, "tiles per row");
+    const int32_t lastCol = Lng(perRow) - 1;
 
     // Built aside and swapped in, so a failure keeps the previous table.
     std::vector<int32_t> xs, ys;
@@ -32,12 +32,12 @@ void GeTileDescriptor::CreateOffsets(int32_t lNumberOfTiles, int32_t lWidth, int
     }
     int32_t col = 0, row = 0;
     for (int32_t k = 0; k < lNumberOfTiles; ++k) {
-        xs[static_cast<size_t>(k)] = Mul32(col, lWidth, "tile x offset");
-        ys[static_cast<size_t>(k)] = Mul32(row, lHeight, "tile y offset");
-        col = Add32(col, 1, "tile column");
+        xs[static_cast<size_t>(k)] = Lng(col) * lWidth;
+        ys[static_cast<size_t>(k)] = Lng(row) * lHeight;
+        col = Lng(col) + 1;
         if (col > lastCol) {
             col = 0;
-            row = Add32(row, 1, "tile row");
+            row = Lng(row) + 1;
         }
     }
     x_.swap(xs);

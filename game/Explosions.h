@@ -11,7 +11,7 @@
 namespace kelvo {
 
 inline void AppendExplosion(List1<tExplosion>& list, int32_t& count, int16_t intX, int16_t intY) {
-    count = Add32(count, 1, "explosion count");
+    count = Lng(count) + 1;
     list.Resize(count);
     tExplosion& e = list(count);
     e.intX = intX;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/Failure.h"
+
 namespace kelvo {
 
 namespace {
@@ -125,6 +127,15 @@ bool InsertHighScore(HighScoreTable& table, const tHighScore& entry) {
     for (int32_t i = 10; i >= r + 1; --i) table(i) = table(i - 1);
     table(r) = entry;
     return true;
+}
+
+ParsedHighScores ParseHighScoreFile(std::string_view text, const std::string& name) {
+    ParsedHighScores parsed = ParseHighScores(text);
+    if (parsed.badRow != 0) {
+        throw GameFailure("malformed high-score file " + name + ", row " + std::to_string(parsed.badRow) + ": " +
+                          parsed.why);
+    }
+    return parsed;
 }
 
 }  // namespace kelvo

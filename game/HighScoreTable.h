@@ -32,6 +32,9 @@ struct ParsedHighScores {
 // Text to table and table to text; neither touches a file.
 ParsedHighScores ParseHighScores(std::string_view text);
 std::string HighScoreText(const HighScoreTable& table);
+// The table a file's text holds; text that holds none is a GameFailure naming
+// the file (or what stands for it) and its first bad row.
+ParsedHighScores ParseHighScoreFile(std::string_view text, const std::string& name);
 
 // The row a score would take: just below the last row, counting from the
 // top, whose score is strictly greater; 11 when it does not enter.

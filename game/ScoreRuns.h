@@ -9,8 +9,15 @@
 #include <string>
 
 #include "game/HighScoreTable.h"
+#include "platform/Input.h"
 
 namespace kelvo {
+
+// The digit keys that ask, on the high-score screen, for the runs of ranks 1
+// to 9, in that order. The tenth row is asked for by a click only: 0 is the
+// desktop's mute key (platform/SoundKeys.h).
+constexpr int32_t kRunRankKeys[] = {dik::KEY_1, dik::KEY_2, dik::KEY_3, dik::KEY_4, dik::KEY_5,
+                                    dik::KEY_6, dik::KEY_7, dik::KEY_8, dik::KEY_9};
 
 class ScoreRuns {
 public:

@@ -184,6 +184,9 @@ protected:
     // the lower half of its picture while underPointer says the pointer is
     // on it.
     void DrawScreenButton(std::string_view surface, bool (*underPointer)(int32_t x, int32_t y));
+    // A controller's press of that button sets its explosion off in the
+    // middle of the button's active area, as a click there would.
+    static constexpr int32_t kButtonMiddleX = 320;
     struct Click {
         int32_t x, y;
     };
@@ -205,11 +208,20 @@ protected:
     // The name keys (Backspace to Space, Return among them) that were down
     // when the name entry opened and have not been let go since.
     std::array<bool, dik::SPACE + 1> nameKeysHeld_{};
-    // The digit keys of the ranks, as the high-score screen last saw them.
-    std::array<bool, 10> rankKeysDown_{};
+    // The digit keys of the ranks 1 to 9, as the high-score screen last saw
+    // them.
+    std::array<bool, 9> rankKeysDown_{};
+    // A controller at the name entry: the letter it shows at the cursor
+    // (-1: none yet), and when a held up or down steps again.
+    int32_t padLetter_ = -1;
+    float padRepeatAt_ = 0;
+    // The controller's part of the name entry's keys.
+    void CheckPadInputHighScore();
 
 private:
     std::shared_ptr<GeSprite> workSprite_;
+    // The pause menu's four discs, drawn once and copied on every menu frame.
+    std::unique_ptr<Surface> menuDiscs_;
     // The player's shot sound path, remade only when the weapon's sound
     // changes, so a shot builds no string.
     std::string shotSoundName_, shotSoundPath_;

@@ -47,30 +47,206 @@ int64_t DivFix(int64_t a, int64_t b) {
     return negative ? -q : q;
 }
 
+void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    out[at] = static_cast<uint8_t>(v >> 8);
+    out[at + 1] = static_cast<uint8_t>(v);
+}
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    Put16(out, at, v >> 16);
+    Put16(out, at + 2, v & 0xFFFF);
+}
+
+// The part of a checked font that the drawing reads, as a font file of its
+// own: the outlines without their hinting instructions (they are not
+// hinted here), the post table without its glyph names, the character
+// map, metrics and kerning; no names, no hinting or substitution tables.
+// That is a fifth to two fifths less to hold. Empty when the font is laid
+// out in a way this does not follow.
+std::vector<uint8_t> Compact(const std::vector<uint8_t>& d, uint32_t start) {
+    const auto fits = [&](uint64_t at, uint64_t n) { return at <= d.size() && n <= d.size() - at; };
+    const uint32_t count = U16(d.data() + start + 4);
+    struct Table {
+        uint32_t tag, at, length;
+    };
+    std::vector<Table> kept;
+    auto tagOf = [](const char* t) { return U32(reinterpret_cast<const uint8_t*>(t)); };
+    Table glyf{}, loca{}, head{}, maxp{};
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t* r = d.data() + start + 12 + 16 * k;
+        const Table t{U32(r), U32(r + 8), U32(r + 12)};
+        if (!fits(t.at, t.length)) return {};
+        auto first = [&](Table& slot) {
+            if (slot.tag == 0) slot = t;
+        };
+        if (t.tag == tagOf("glyf")) {
+            first(glyf);
+        } else if (t.tag == tagOf("loca")) {
+            first(loca);
+        } else if (t.tag == tagOf("head")) {
+            first(head);
+        } else if (t.tag == tagOf("maxp")) {
+            first(maxp);
+        } else {
+            for (const char* keep : {"cmap", "hhea", "hmtx", "kern", "GPOS", "post"}) {
+                const bool seen = std::any_of(kept.begin(), kept.end(), [&](const Table& o) { return o.tag == t.tag; });
+                if (t.tag == tagOf(keep) && !seen) kept.push_back(t);
+            }
+        }
+    }
+    if (!glyf.tag || !loca.tag || !head.tag || !maxp.tag || head.length < 54 || maxp.length < 6) return {};
+    const uint32_t glyphs = U16(d.data() + maxp.at + 4);
+    const bool longLoca = U16(d.data() + head.at + 50) == 1;
+    if (uint64_t{glyphs + 1} * (longLoca ? 4 : 2) > loca.length) return {};
+    auto location = [&](uint32_t g) -> uint64_t {
+        const uint8_t* p = d.data() + loca.at + (longLoca ? 4 : 2) * g;
+        return longLoca ? U32(p) : 2 * static_cast<uint64_t>(U16(p));
+    };
+
+    // The glyphs, each without its instructions.
+    std::vector<uint8_t> outlines, offsets((glyphs + 1) * 4);
+    outlines.reserve(glyf.length);
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        Put32(offsets, 4 * g, static_cast<uint32_t>(outlines.size()));
+        const uint64_t a = location(g), b = location(g + 1);
+        if (a > b || b > glyf.length) return {};
+        if (a == b) continue;
+        const uint8_t* p = d.data() + glyf.at + a;
+        const uint64_t n = b - a;
+        if (n < 10) return {};
+        const int16_t contours = S16(p);
+        const size_t from = outlines.size();
+        if (contours > 0) {
+            const uint64_t lengthAt = 10 + 2 * uint64_t(contours);
+            if (lengthAt + 2 > n) return {};
+            const uint64_t rest = lengthAt + 2 + U16(p + lengthAt);
+            if (rest > n) return {};
+            outlines.insert(outlines.end(), p, p + lengthAt);
+            outlines.insert(outlines.end(), {0, 0});
+            outlines.insert(outlines.end(), p + rest, p + n);
+        } else if (contours < 0) {
+            uint64_t at = 10, lastFlags = 0;
+            uint32_t flags = 0;
+            do {
+                if (at + 4 > n) return {};
+                flags = U16(p + at);
+                lastFlags = at;
+                at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            } while (flags & 0x20);
+            if (at > n) return {};
+            outlines.insert(outlines.end(), p, p + at);
+            Put16(outlines, from + lastFlags, flags & ~0x100u);
+        } else {
+            outlines.insert(outlines.end(), p, p + n);
+        }
+    }
+    Put32(offsets, 4 * glyphs, static_cast<uint32_t>(outlines.size()));
+
+    // The file: the tables in the order of their tags, each on four bytes.
+    struct Piece {
+        uint32_t tag;
+        const uint8_t* bytes;
+        size_t length;
+    };
+    std::vector<uint8_t> headCopy(d.begin() + head.at, d.begin() + head.at + head.length);
+    Put16(headCopy, 50, 1);  // long glyph locations
+    std::vector<uint8_t> postCopy;
+    std::vector<Piece> pieces = {{tagOf("glyf"), outlines.data(), outlines.size()},
+                                 {tagOf("loca"), offsets.data(), offsets.size()},
+                                 {tagOf("head"), headCopy.data(), headCopy.size()},
+                                 {tagOf("maxp"), d.data() + maxp.at, maxp.length}};
+    for (const Table& t : kept) {
+        if (t.tag == tagOf("post") && t.length >= 12) {
+            // Version 3: the underline's place and thickness, no glyph names.
+            postCopy.assign(d.begin() + t.at, d.begin() + t.at + std::min<uint32_t>(t.length, 32));
+            Put32(postCopy, 0, 0x00030000);
+            pieces.push_back({t.tag, postCopy.data(), postCopy.size()});
+        } else if (t.tag != tagOf("post")) {
+            pieces.push_back({t.tag, d.data() + t.at, t.length});
+        }
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) { return x.tag < y.tag; });
+    size_t size = 12 + 16 * pieces.size();
+    for (const Piece& piece : pieces) size += (piece.length + 3) & ~size_t{3};
+    std::vector<uint8_t> out(size, 0);
+    std::copy(d.begin() + start, d.begin() + start + 4, out.begin());
+    uint32_t power = 1, log = 0;
+    while (power * 2 <= pieces.size()) power *= 2, ++log;
+    Put16(out, 4, static_cast<uint32_t>(pieces.size()));
+    Put16(out, 6, power * 16);
+    Put16(out, 8, log);
+    Put16(out, 10, static_cast<uint32_t>(pieces.size()) * 16 - power * 16);
+    size_t at = 12 + 16 * pieces.size();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const Piece& piece = pieces[k];
+        Put32(out, 12 + 16 * k, piece.tag);
+        Put32(out, 12 + 16 * k + 8, static_cast<uint32_t>(at));
+        Put32(out, 12 + 16 * k + 12, static_cast<uint32_t>(piece.length));
+        std::copy(piece.bytes, piece.bytes + piece.length, out.begin() + static_cast<ptrdiff_t>(at));
+        at += (piece.length + 3) & ~size_t{3};
+    }
+    return out;
+}
+
 int32_t Floor26(int64_t x) { return static_cast<int32_t>(x >> 6); }
 int32_t Ceil26(int64_t x) { return static_cast<int32_t>((x + 63) >> 6); }
 int64_t PixRound(int64_t x) { return (x + 32) & ~int64_t{63}; }
 
 }  // namespace
 
-struct FontFile::Info {
+struct FontFile::Source {
+    std::string path;
+    std::vector<uint8_t> data;
+    TrueTypeTables tables;
     stbtt_fontinfo font{};
+    // The pair-adjustment subtables of each kerning lookup, lookups in order.
+    std::vector<std::vector<uint32_t>> kernLookups;
+    uint32_t kernTable = 0;  // the old kern table, used without GPOS
+
+    void ReadKerningLookups();
+    int32_t PairValue(uint32_t subtable, int left, int right, bool* found) const;
 };
 
-FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_unique<Info>()) {
+std::shared_ptr<const FontFile::Source> FontFile::Read(const std::string& path) {
+    auto source = std::make_shared<Source>();
+    Source& s = *source;
+    s.path = path;
     InputFile in;
     if (!in.Open(path, kMaxFontBytes)) throw GameFailure("cannot open font " + path + ": " + in.Why());
     const auto unusable = [&](const std::string& why) {
         return GameFailure("the font " + path + " is not a usable TrueType font: " + why);
     };
     if (in.Size() < 12) throw unusable("it is too short");
-    data_.resize(static_cast<size_t>(in.Size()));
-    if (!in.Read(data_.data(), data_.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
-    if (const std::string why = CheckTrueType(data_, &tables_); !why.empty()) throw unusable(why);
-    if (!stbtt_InitFont(&info_->font, data_.data(), static_cast<int>(tables_.fontStart))) {
+    s.data.resize(static_cast<size_t>(in.Size()));
+    if (!in.Read(s.data.data(), s.data.size())) throw GameFailure("cannot read font " + path + ": " + in.Why());
+    if (const std::string why = CheckTrueType(s.data, &s.tables); !why.empty()) throw unusable(why);
+    // The compact copy is checked as the file was; should it fail, the file
+    // is kept as it is.
+    if (std::vector<uint8_t> compact = Compact(s.data, s.tables.fontStart); !compact.empty()) {
+        TrueTypeTables tables;
+        if (CheckTrueType(compact, &tables).empty()) {
+            s.data = std::move(compact);
+            s.tables = tables;
+        }
+    }
+    if (!stbtt_InitFont(&s.font, s.data.data(), static_cast<int>(s.tables.fontStart))) {
         throw unusable("its tables are not what a TrueType font holds");
     }
-    const uint8_t* head = data_.data() + tables_.head;
+    // Without a 'kern' feature for the script, HarfBuzz kerns from the old
+    // kern table.
+    s.ReadKerningLookups();
+    if (s.kernLookups.empty() && s.tables.kern) s.kernTable = static_cast<uint32_t>(s.font.kern);
+    return source;
+}
+
+size_t FontFile::Bytes(const Source& source) { return source.data.capacity(); }
+
+FontFile::FontFile(const std::string& path, int pointSize) : FontFile(Read(path), pointSize) {}
+
+FontFile::FontFile(std::shared_ptr<const Source> source, int pointSize) : source_(std::move(source)) {
+    const std::vector<uint8_t>& data = source_->data;
+    const TrueTypeTables& tables = source_->tables;
+    const uint8_t* head = data.data() + tables.head;
     const uint32_t flags = U16(head + 16);
     upem_ = U16(head + 18);
 
@@ -83,11 +259,11 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     const int64_t metricsScale = DivFix(requested, upem_);
     scale_ = (flags & 8) ? DivFix(int64_t{ppem_} << 6, upem_) : metricsScale;
 
-    const uint8_t* hhea = data_.data() + tables_.hhea;
+    const uint8_t* hhea = data.data() + tables.hhea;
     const int64_t ascender = S16(hhea + 4), descender = S16(hhea + 6);
     int64_t underlinePosition = 0, underlineThickness = 0;
-    if (const uint32_t post = tables_.post) {
-        const int16_t position = S16(data_.data() + post + 8), thickness = S16(data_.data() + post + 10);
+    if (const uint32_t post = tables.post) {
+        const int16_t position = S16(data.data() + post + 8), thickness = S16(data.data() + post + 10);
         underlinePosition = position - thickness / 2;
         underlineThickness = thickness;
     }
@@ -100,23 +276,23 @@ FontFile::FontFile(const std::string& path, int pointSize) : info_(std::make_uni
     // HarfBuzz scales the font's units by the size FreeType reports.
     const int64_t hbScale = (metricsScale * upem_ + (1 << 15)) >> 16;
     kernMult_ = (hbScale << 16) / upem_;
-    // Without a 'kern' feature for the script, HarfBuzz kerns from the old
-    // kern table.
-    ReadKerningLookups();
-    if (kernLookups_.empty() && tables_.kern) kernTable_ = static_cast<uint32_t>(info_->font.kern);
 }
 
 FontFile::~FontFile() = default;
 
-int FontFile::GlyphIndex(uint32_t codePoint) const { return MapCodePoint(data_, tables_, codePoint); }
+int FontFile::GlyphIndex(uint32_t codePoint) const { return MapCodePoint(source_->data, source_->tables, codePoint); }
+
+int FontFile::Valid(int glyph) const { return glyph > 0 && glyph < source_->tables.numGlyphs ? glyph : 0; }
+
+bool FontFile::HasKerning() const { return !source_->kernLookups.empty() || source_->kernTable != 0; }
 
 int32_t FontFile::Pixel26(int64_t units) const { return static_cast<int32_t>(MulFix(units, scale_)); }
 
 GlyphBox FontFile::Box(int glyph) const {
     glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
-    const bool outline = stbtt_GetGlyphBox(&info_->font, glyph, &x0, &y0, &x1, &y1) != 0;
+    stbtt_GetGlyphHMetrics(&source_->font, glyph, &advanceWidth, &lsb);
+    const bool outline = stbtt_GetGlyphBox(&source_->font, glyph, &x0, &y0, &x1, &y1) != 0;
     // The phantom points of the glyph's origin and advance, rounded to the
     // pixel grid; the outline moves with the origin.
     const int64_t origin = PixRound(Pixel26(int64_t{x0} - lsb));
@@ -134,13 +310,13 @@ void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     *out = GlyphImage{};
     glyph = Valid(glyph);
     int advanceWidth = 0, lsb = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, glyph, &advanceWidth, &lsb);
-    if (!stbtt_GetGlyphBox(&info_->font, glyph, &bx0, &by0, &bx1, &by1)) return;
+    stbtt_GetGlyphHMetrics(&source_->font, glyph, &advanceWidth, &lsb);
+    if (!stbtt_GetGlyphBox(&source_->font, glyph, &bx0, &by0, &bx1, &by1)) return;
     const float scale = static_cast<float>(static_cast<double>(scale_) / 65536.0 / 64.0);
     const float shift = -static_cast<float>(PixRound(Pixel26(int64_t{bx0} - lsb))) / 64.0f;
     stbtt_vertex* vertices = nullptr;
-    const int count = stbtt_GetGlyphShape(&info_->font, glyph, &vertices);
-    const auto freeShape = [this](stbtt_vertex* v) { stbtt_FreeShape(&info_->font, v); };
+    const int count = stbtt_GetGlyphShape(&source_->font, glyph, &vertices);
+    const auto freeShape = [this](stbtt_vertex* v) { stbtt_FreeShape(&source_->font, v); };
     const std::unique_ptr<stbtt_vertex, decltype(freeShape)> shape(vertices, freeShape);
     if (count <= 0) return;
     // The box the glyph's header gives, widened to every point of its
@@ -176,11 +352,11 @@ void FontFile::Render(int glyph, bool embolden, GlyphImage* out) const {
     }
 }
 
-void FontFile::ReadKerningLookups() {
-    const uint32_t gpos = info_->font.gpos ? static_cast<uint32_t>(info_->font.gpos) : 0;
+void FontFile::Source::ReadKerningLookups() {
+    const uint32_t gpos = font.gpos ? static_cast<uint32_t>(font.gpos) : 0;
     if (!gpos) return;
-    const uint8_t* d = data_.data();
-    const size_t size = data_.size();
+    const uint8_t* d = data.data();
+    const size_t size = data.size();
     auto fits = [&](uint64_t at, uint64_t bytes) { return at + bytes <= size; };
     if (!fits(gpos, 10)) return;
     const uint32_t scripts = gpos + U16(d + gpos + 4);
@@ -232,7 +408,7 @@ void FontFile::ReadKerningLookups() {
             }
             if (subType == 2 && fits(sub, 10)) subtables.push_back(sub);
         }
-        if (!subtables.empty()) kernLookups_.push_back(std::move(subtables));
+        if (!subtables.empty()) kernLookups.push_back(std::move(subtables));
     }
 }
 
@@ -295,9 +471,9 @@ int32_t XAdvance(const uint8_t* record, int format) {
 
 }  // namespace
 
-int32_t FontFile::PairValue(uint32_t sub, int left, int right, bool* found) const {
-    const uint8_t* d = data_.data();
-    const size_t size = data_.size();
+int32_t FontFile::Source::PairValue(uint32_t sub, int left, int right, bool* found) const {
+    const uint8_t* d = data.data();
+    const size_t size = data.size();
     *found = false;
     const int format = U16(d + sub);
     const int coverage = CoverageIndex(d, size, sub + U16(d + sub + 2), left);
@@ -336,19 +512,26 @@ int32_t FontFile::PairValue(uint32_t sub, int left, int right, bool* found) cons
     return 0;
 }
 
-int32_t FontFile::Kerning26(int left, int right) const {
+int32_t FontFile::Kerning26(int left, int right) const { return Kerning26FromUnits(KerningUnits(left, right)); }
+
+int32_t FontFile::Kerning26FromUnits(int64_t units) const {
+    if (units == 0) return 0;
+    return static_cast<int32_t>((units * kernMult_ + 32768) >> 16);
+}
+
+int64_t FontFile::KerningUnits(int left, int right) const {
     left = Valid(left);
     right = Valid(right);
     int64_t units = 0;
-    if (kernTable_) {
-        units = stbtt__GetGlyphKernInfoAdvance(&info_->font, left, right);
+    if (source_->kernTable) {
+        units = stbtt__GetGlyphKernInfoAdvance(&source_->font, left, right);
     } else {
         // Each kerning lookup adjusts the pair once, by its first subtable
         // that knows the pair.
-        for (const auto& lookup : kernLookups_) {
+        for (const auto& lookup : source_->kernLookups) {
             for (const uint32_t sub : lookup) {
                 bool found = false;
-                const int32_t v = PairValue(sub, left, right, &found);
+                const int32_t v = source_->PairValue(sub, left, right, &found);
                 if (found) {
                     units += v;
                     break;
@@ -356,8 +539,7 @@ int32_t FontFile::Kerning26(int left, int right) const {
             }
         }
     }
-    if (units == 0) return 0;
-    return static_cast<int32_t>((units * kernMult_ + 32768) >> 16);
+    return units;
 }
 
 }  // namespace kelvo::text

@@ -6,6 +6,7 @@
 // anti-aliasing of the glyphs differs, since the outlines are not hinted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,10 +30,17 @@ struct GlyphImage {
 
 class FontFile {
 public:
+    // A font file's bytes, read and checked once, with what of it does not
+    // depend on the size: shared by every size and style drawn from it.
+    struct Source;
     // Throws GameFailure naming the file when it cannot be read or is not a
     // usable TrueType font: every table the drawing reads is checked first
     // (FontTables.h), so a damaged or hostile file is refused, never read
     // past its end.
+    static std::shared_ptr<const Source> Read(const std::string& path);
+    static size_t Bytes(const Source& source);
+    FontFile(std::shared_ptr<const Source> source, int pointSize);
+    // Reads the file for this font alone.
     FontFile(const std::string& path, int pointSize);
     ~FontFile();
     FontFile(const FontFile&) = delete;
@@ -45,7 +53,11 @@ public:
     // How far the pen moves on (or back) after `left` when `right` follows,
     // in 1/64 pixel.
     int32_t Kerning26(int left, int right) const;
-    bool HasKerning() const { return !kernLookups_.empty() || kernTable_ != 0; }
+    // The same in two steps: the adjustment in the font's units, the same
+    // for every size of the file, and that scaled to this size.
+    int64_t KerningUnits(int left, int right) const;
+    int32_t Kerning26FromUnits(int64_t units) const;
+    bool HasKerning() const;
     // Coverage of the glyph as placed under the box's top; `ascent` rows
     // lie above the baseline.
     // With embolden, the face has no bold file and strokes are thickened
@@ -62,23 +74,15 @@ public:
 
 private:
     // A glyph the font has; 0 for any other.
-    int Valid(int glyph) const { return glyph > 0 && glyph < tables_.numGlyphs ? glyph : 0; }
-    void ReadKerningLookups();
-    int32_t PairValue(uint32_t subtable, int left, int right, bool* found) const;
+    int Valid(int glyph) const;
     int32_t Pixel26(int64_t units) const;
 
-    std::vector<uint8_t> data_;
-    TrueTypeTables tables_;
-    struct Info;
-    std::unique_ptr<Info> info_;
+    std::shared_ptr<const Source> source_;
     int32_t upem_ = 0;
     int64_t scale_ = 0;  // font units to 1/64 pixel, 16.16 fixed point
     int32_t ppem_ = 0;
     int32_t ascent_ = 0, height_ = 0, underlineTop_ = 0, underlineRows_ = 1;
     int64_t kernMult_ = 0;  // HarfBuzz's scale of a kerning value
-    // The pair-adjustment subtables of each kerning lookup, lookups in order.
-    std::vector<std::vector<uint32_t>> kernLookups_;
-    uint32_t kernTable_ = 0;  // the old kern table, used without GPOS
 };
 
 }  // namespace kelvo::text

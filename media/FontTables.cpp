@@ -154,7 +154,8 @@ private:
         if (p + 2 * uint64_t(contours) + 2 > end) return GlyphFail(g, "has contours past its end");
         // The contours' last points rise, so each point belongs to one.
         int64_t last = -1;
-        std::vector<int64_t> ends;
+        std::vector<int64_t>& ends = ends_;
+        ends.clear();
         for (int32_t c = 0; c < contours; ++c) {
             const int64_t e = U16(P(p + 2 * c));
             if (e <= last) return GlyphFail(g, "has contours out of order");
@@ -166,7 +167,8 @@ private:
         const uint32_t instructions = U16(P(p));
         p += 2 + instructions;
         if (p > end) return GlyphFail(g, "has instructions past its end");
-        std::vector<uint8_t> flags(static_cast<size_t>(n));
+        std::vector<uint8_t>& flags = flags_;
+        flags.assign(static_cast<size_t>(n), 0);
         uint8_t flag = 0, repeat = 0;
         for (int64_t i = 0; i < n; ++i) {
             if (repeat == 0) {
@@ -314,6 +316,9 @@ private:
     int numGlyphs_ = 0;
     std::vector<Span> glyphs_;
     std::vector<GlyphInfo> info_;
+    // A simple glyph's contour ends and flags, reused from glyph to glyph.
+    std::vector<int64_t> ends_;
+    std::vector<uint8_t> flags_;
     std::string why_;
 };
 

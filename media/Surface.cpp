@@ -10,6 +10,7 @@
 #include "base/Color.h"
 #include "base/Failure.h"
 #include "media/BitmapFile.h"
+#include "media/PixelRows.h"
 
 namespace kelvo {
 
@@ -64,8 +65,13 @@ void Surface::SetPixel(int32_t x, int32_t y, uint16_t p) {
 void Surface::BltColorFill(const Rect& r, uint16_t pixel) {
     const int32_t x1 = std::max(r.left, 0), x2 = std::min(r.right, width_);
     const int32_t y1 = std::max(r.top, 0), y2 = std::min(r.bottom, height_);
-    if (x1 >= x2) return;
-    for (int32_t y = y1; y < y2; ++y) std::fill(Row(y) + x1, Row(y) + x2, pixel);
+    if (x1 >= x2 || y1 >= y2) return;
+    // Whole rows lie one after another: one fill for all of them (a clear).
+    if (x1 == 0 && x2 == width_) {
+        pixels::Fill(Row(y1), static_cast<size_t>(y2 - y1) * static_cast<size_t>(width_), pixel);
+        return;
+    }
+    for (int32_t y = y1; y < y2; ++y) pixels::Fill(Row(y) + x1, static_cast<size_t>(x2 - x1), pixel);
 }
 
 bool Surface::BltKeyed(const Rect& dst, const Surface& src, const Rect& srcRect) {
@@ -77,14 +83,18 @@ bool Surface::BltKeyedOrOpaque(const Rect& dst, const Surface& src, const Rect& 
     if (!Inside(dst, width_, height_) || !Inside(s, src.width_, src.height_)) return false;
     const uint16_t key = src.colorKey_;
     const int32_t dw = dst.Width(), dh = dst.Height(), sw = s.Width(), sh = s.Height();
+    if (dw == sw && dh == sh && keyed && &src != this) {
+        pixels::KeyedRows(Row(dst.top) + dst.left, width_, src.Row(s.top) + s.left, src.width_, dw, dh, key);
+        return true;
+    }
     if (dw == sw && dh == sh) {
         for (int32_t y = 0; y < dh; ++y) {
-            const uint16_t* __restrict in = src.Row(s.top + y) + s.left;
-            uint16_t* __restrict out = Row(dst.top + y) + dst.left;
-            if (keyed) {
-                for (int32_t x = 0; x < dw; ++x) out[x] = in[x] == key ? out[x] : in[x];
-            } else {
+            const uint16_t* in = src.Row(s.top + y) + s.left;
+            uint16_t* out = Row(dst.top + y) + dst.left;
+            if (!keyed) {
                 std::copy(in, in + dw, out);
+            } else {  // onto itself: rows may overlap, one pixel after another
+                for (int32_t x = 0; x < dw; ++x) out[x] = in[x] == key ? out[x] : in[x];
             }
         }
         return true;
@@ -200,6 +210,25 @@ void Surface::DrawCircle(int32_t cx, int32_t cy, int32_t r) {
 
 void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const uint16_t fore = PackRgb565(fore_);
+    // Level and upright lines (the status bar's) are the pixels the stepping
+    // below gives them, from the first to the one before the end, as a fill.
+    auto span = [](int32_t from, int32_t to, int32_t size, int32_t* a, int32_t* b) {
+        const int64_t lo = from < to ? from : int64_t{to} + 1, hi = from < to ? to : int64_t{from} + 1;
+        *a = static_cast<int32_t>(std::clamp<int64_t>(lo, 0, size));
+        *b = static_cast<int32_t>(std::clamp<int64_t>(hi, 0, size));
+    };
+    if (y1 == y2 && x1 != x2) {
+        int32_t a = 0, b = 0;
+        span(x1, x2, width_, &a, &b);
+        HLine(a, b, y1, fore);
+        return;
+    }
+    if (x1 == x2 && y1 != y2) {
+        int32_t a = 0, b = 0;
+        span(y1, y2, height_, &a, &b);
+        for (int32_t y = a; y < b && x1 >= 0 && x1 < width_; ++y) Row(y)[x1] = fore;
+        return;
+    }
     const int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
     const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;

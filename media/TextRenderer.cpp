@@ -1,14 +1,16 @@
 // Text laid out and drawn by our own code from TrueType files: each opened
 // font keeps the coverage of every glyph it has drawn, once; a text is laid
 // out from the glyph metrics and kerning in 1/64 pixel, as SDL_ttf lays it
-// out, and its glyphs' coverage blended onto the target in the text's
-// colour. A score that changes with every shot therefore draws from glyphs
-// already held and allocates nothing, and the cache is bounded by the glyphs
-// a font has, not by the texts.
+// out, its glyphs' coverage kept in its box (LaidTexts) and blended onto the
+// target in the text's colour. A score that changes with every shot
+// therefore draws from glyphs already held and allocates nothing, and the
+// caches are bounded by the glyphs a font has and the ring the layouts
+// share, not by the texts.
 #include "media/TextRenderer.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -16,8 +18,10 @@
 
 #include "base/Color.h"
 #include "base/Failure.h"
+#include "base/Fnv1a.h"
 #include "media/FontFaces.h"
 #include "media/FontFile.h"
+#include "media/PixelRows.h"
 
 namespace kelvo::text {
 
@@ -26,7 +30,18 @@ namespace {
 constexpr int kMaxPointSize = 512;
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kDirectGlyphs = 128;  // code points held in a plain table
+// The pairs of printable ASCII, 32 to 127, kerned from a plain table.
+constexpr uint32_t kKernedFirst = 32, kKerned = 96;
 constexpr int16_t kKerningUnknown = INT16_MIN;
+
+// A font file, read once, and what every size and style drawn from it
+// shares: the kerning of the printable pairs in the font's units, filled as
+// they are met.
+struct OpenFile {
+    std::string path;
+    std::shared_ptr<const FontFile::Source> source;
+    std::vector<int16_t> kerning;
+};
 
 // One glyph: its advance, its box from the metrics (columns pen + minx to
 // pen + maxx, what a text is sized by) and its inked coverage, placed at
@@ -43,6 +58,7 @@ struct Glyph {
 
 struct OpenFont {
     FontDesc desc;
+    OpenFile* shared = nullptr;
     std::unique_ptr<FontFile> file;
     bool embolden = false;
     int32_t height = 0;  // the text box's height: the font's height with its style
@@ -50,9 +66,8 @@ struct OpenFont {
     int32_t underlineTop = 0, underlineRows = 0;
     std::array<Glyph, kDirectGlyphs> direct{};
     std::unordered_map<uint32_t, Glyph> others;
-    std::vector<int16_t> directKerning;  // kDirectGlyphs^2 pairs in 1/64 pixel, filled as met
-    std::unordered_map<uint64_t, int32_t> otherKerning;
-    std::vector<uint8_t> coverage;  // every glyph's rows, one after another
+    std::unordered_map<uint64_t, int32_t> otherKerning;  // pairs beyond the shared table, in 1/64 pixel
+    std::vector<uint8_t> coverage;                       // every glyph's rows, one after another
 };
 
 // Next code point of UTF-8 text; malformed or truncated sequences yield one
@@ -131,7 +146,8 @@ public:
         const FaceFile r = Resolve(desc.face, desc.bold);
         auto entry = std::make_unique<OpenFont>();
         entry->desc = desc;
-        entry->file = std::make_unique<FontFile>(r.file, desc.size);
+        entry->shared = &File(r.file);
+        entry->file = std::make_unique<FontFile>(entry->shared->source, desc.size);
         entry->embolden = desc.bold && !r.realBold;
         const FontFile& f = *entry->file;
         entry->height = f.Height();
@@ -155,36 +171,54 @@ public:
     }
 
     // How far the pen moves back or on between two glyphs, in 1/64 pixel,
-    // found once per pair and font.
+    // found once per pair and file (printable pairs) or font (the others).
     int32_t Kerning26(OpenFont& font, uint32_t previous, uint32_t cp) {
         if (!font.file->HasKerning()) return 0;
-        if (previous < kDirectGlyphs && cp < kDirectGlyphs) {
-            if (font.directKerning.empty()) font.directKerning.assign(kDirectGlyphs * kDirectGlyphs, kKerningUnknown);
-            int16_t& k = font.directKerning[previous * kDirectGlyphs + cp];
+        const uint32_t p = previous - kKernedFirst, c = cp - kKernedFirst;
+        if (p < kKerned && c < kKerned) {
+            std::vector<int16_t>& table = font.shared->kerning;
+            if (table.empty()) table.assign(kKerned * kKerned, kKerningUnknown);
+            int16_t& k = table[p * kKerned + c];
             if (k == kKerningUnknown) {
-                k = static_cast<int16_t>(
-                    std::clamp<int32_t>(PairKerning(font, previous, cp), INT16_MIN + 1, INT16_MAX));
+                k = static_cast<int16_t>(std::clamp<int64_t>(PairUnits(font, previous, cp), INT16_MIN + 1, INT16_MAX));
             }
-            return k;
+            return font.file->Kerning26FromUnits(k);
         }
         const uint64_t key = (uint64_t{previous} << 32) | cp;
         auto it = font.otherKerning.find(key);
-        if (it == font.otherKerning.end()) it = font.otherKerning.emplace(key, PairKerning(font, previous, cp)).first;
+        if (it == font.otherKerning.end()) {
+            it = font.otherKerning.emplace(key, font.file->Kerning26FromUnits(PairUnits(font, previous, cp))).first;
+        }
         return it->second;
     }
 
     CacheStatistics Stats() const {
         CacheStatistics s = stats_;
-        for (const auto& f : fonts_) s.bytes += f->coverage.capacity() + f->directKerning.capacity() * sizeof(int16_t);
+        for (const auto& f : fonts_) s.bytes += f->coverage.capacity();
+        s.files = files_.size();
+        for (const auto& f : files_) {
+            s.fileBytes += FontFile::Bytes(*f->source);
+            s.bytes += f->kerning.capacity() * sizeof(int16_t);
+        }
         return s;
     }
 
 private:
-    int32_t PairKerning(OpenFont& font, uint32_t previous, uint32_t cp) {
+    // Each font file is read once, whatever sizes and styles are drawn from it.
+    OpenFile& File(const std::string& path) {
+        for (const auto& f : files_) {
+            if (f->path == path) return *f;
+        }
+        auto source = FontFile::Read(path);
+        files_.push_back(std::make_unique<OpenFile>(OpenFile{path, std::move(source), {}}));
+        return *files_.back();
+    }
+
+    int64_t PairUnits(OpenFont& font, uint32_t previous, uint32_t cp) {
         const Glyph& a = GlyphFor(font, previous);
         const Glyph& b = GlyphFor(font, cp);
         if (IsDefaultIgnorable(previous) || IsDefaultIgnorable(cp)) return 0;
-        return font.file->Kerning26(a.index, b.index);
+        return font.file->KerningUnits(a.index, b.index);
     }
 
     void Load(OpenFont& font, uint32_t cp, Glyph& g) {
@@ -213,6 +247,7 @@ private:
     }
 
     std::vector<std::pair<std::pair<bool, std::string>, FaceFile>> resolved_;
+    std::vector<std::unique_ptr<OpenFile>> files_;
     std::vector<std::unique_ptr<OpenFont>> fonts_;
     OpenFont* last_ = nullptr;
     CacheStatistics stats_{};
@@ -261,19 +296,97 @@ Extent Span(Renderer& renderer, OpenFont& font, std::string_view text) {
     return e;
 }
 
-uint16_t Blend565(uint16_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    // Expand the 5- and 6-bit channels to 8 bits, mix, pack again.
-    const uint32_t dr = ((dst >> 11) & 31) * 255 / 31, dg = ((dst >> 5) & 63) * 255 / 63, db = (dst & 31) * 255 / 31;
-    const uint32_t na = 255 - a;
-    const uint32_t mr = (r * a + dr * na + 127) / 255, mg = (g * a + dg * na + 127) / 255,
-                   mb = (b * a + db * na + 127) / 255;
-    return PackRgb565(Rgb(mr, mg, mb));
+// Texts laid out once while they do not change. A text's coverage is kept
+// in its own box, glyph by glyph in layers: a glyph's pixel goes into the
+// first layer where that pixel is still 0, so where two glyphs' pixels
+// overlap the later one is blended over the earlier, as when they are drawn
+// one after the other, and blending a layer's 0 leaves a pixel as it was.
+// The layouts lie in a ring of fixed size: a new one takes the room of the
+// oldest, so the status bar's labels are blended from theirs frame after
+// frame, and a score that changes lays itself out again without allocating.
+class LaidTexts {
+public:
+    struct Laid {
+        const OpenFont* font = nullptr;
+        uint64_t hash = 0;
+        uint64_t order = 0;           // when it was made; 0: the slot is free
+        uint32_t at = 0, length = 0;  // the text's bytes at `at`, its coverage after them
+        int32_t width = 0, height = 0, layers = 0;
+    };
+    static constexpr size_t kSlots = 128;
+    static constexpr uint32_t kRingBytes = 160 << 10;
+
+    // Looks from the slot after the last one found: texts are drawn in the
+    // same order frame after frame.
+    const Laid* Find(const OpenFont& font, std::string_view text, uint64_t hash) {
+        for (size_t k = 0; k < kSlots; ++k) {
+            const size_t i = (next_ + k) % kSlots;
+            const Laid& l = slots_[i];
+            if (l.order != 0 && l.hash == hash && l.font == &font && l.length == text.size() &&
+                std::memcmp(ring_.data() + l.at, text.data(), text.size()) == 0) {
+                next_ = (i + 1) % kSlots;
+                return &l;
+            }
+        }
+        return nullptr;
+    }
+
+    // Keeps a layout, or does nothing for one that would take more than a
+    // quarter of the ring.
+    const Laid* Keep(const OpenFont& font, std::string_view text, uint64_t hash, int32_t width, int32_t height,
+                     int32_t layers, const uint8_t* coverage) {
+        const uint64_t size =
+            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(layers);
+        const uint64_t bytes = text.size() + size;
+        if (bytes > kRingBytes / 4) return nullptr;
+        if (ring_.empty()) ring_.resize(kRingBytes);
+        if (head_ + bytes > kRingBytes) head_ = 0;
+        const uint64_t from = head_, to = head_ + bytes;
+        Laid* slot = nullptr;
+        for (Laid& l : slots_) {
+            if (l.order != 0 && l.at < to && from < l.at + l.length + Coverage(l)) l.order = 0;  // overwritten
+        }
+        for (Laid& l : slots_) {
+            if (!slot || l.order < slot->order) slot = &l;
+        }
+        *slot = Laid{&font, hash,   ++made_, static_cast<uint32_t>(from), static_cast<uint32_t>(text.size()),
+                     width, height, layers};
+        std::memcpy(ring_.data() + from, text.data(), text.size());
+        std::memcpy(ring_.data() + from + text.size(), coverage, size);
+        head_ = static_cast<uint32_t>(to);
+        next_ = static_cast<size_t>(slot - slots_.data() + 1) % kSlots;
+        return slot;
+    }
+
+    const uint8_t* CoverageOf(const Laid& l) const { return ring_.data() + l.at + l.length; }
+    uint64_t Made() const { return made_; }
+    size_t Bytes() const { return ring_.capacity(); }
+
+private:
+    static uint64_t Coverage(const Laid& l) {
+        return uint64_t{static_cast<uint32_t>(l.width)} * static_cast<uint32_t>(l.height) *
+               static_cast<uint32_t>(l.layers);
+    }
+
+    std::array<Laid, kSlots> slots_{};
+    std::vector<uint8_t> ring_;
+    uint32_t head_ = 0;
+    size_t next_ = 0;
+    uint64_t made_ = 0;
+};
+
+uint64_t TextHash(std::string_view text) {
+    Fnv1a<uint64_t> h;
+    h.Add(text.data(), text.size());
+    return h.Value();
 }
 
 }  // namespace
 
 struct TextRenderer::Impl {
     Renderer renderer;
+    LaidTexts laid;
+    std::vector<uint8_t> layers;  // the text being laid out, reused
 };
 
 TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -283,37 +396,60 @@ void TextRenderer::Draw(Surface& target, int32_t x, int32_t y, const std::string
                         uint32_t rgb, bool transparent, int32_t clipRight) {
     Renderer& renderer = impl_->renderer;
     OpenFont& f = renderer.Font(font);
-    const Extent e = Span(renderer, f, text);
-    if (e.right <= e.left || f.height <= 0) return;
-    // Everything, glyphs and underline, stays inside the measured box.
+    const uint64_t hash = TextHash(text);
+    int32_t w = 0, h = f.height, layers = 1;
+    const uint8_t* coverage = nullptr;
+    if (const LaidTexts::Laid* l = impl_->laid.Find(f, text, hash)) {
+        w = l->width;
+        layers = l->layers;
+        coverage = impl_->laid.CoverageOf(*l);
+    } else {
+        const Extent e = Span(renderer, f, text);
+        if (e.right <= e.left || f.height <= 0) return;
+        w = e.right - e.left;
+        const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
+        std::vector<uint8_t>& out = impl_->layers;
+        out.assign(plane, 0);
+        // Everything, glyphs and underline, stays inside the measured box.
+        Walk(renderer, f, text, [&](uint32_t, const Glyph& glyph, int64_t pen) {
+            if (glyph.w == 0) return;
+            const int64_t gx = pen - e.left + glyph.dx, gy = glyph.dy;
+            const int64_t cx0 = std::max<int64_t>(gx, 0), cx1 = std::min<int64_t>(gx + glyph.w, w);
+            const int64_t cy0 = std::max<int64_t>(gy, 0), cy1 = std::min<int64_t>(gy + glyph.h, h);
+            for (int64_t py = cy0; py < cy1; ++py) {
+                const uint8_t* in = f.coverage.data() + glyph.offset + static_cast<size_t>(py - gy) * glyph.w;
+                for (int64_t px = cx0; px < cx1; ++px) {
+                    const uint8_t a = in[px - gx];
+                    if (a == 0) continue;
+                    size_t at = static_cast<size_t>(py * w + px);
+                    while (at < out.size() && out[at] != 0) at += plane;
+                    if (at >= out.size()) out.resize(out.size() + plane, 0);
+                    out[at] = a;
+                }
+            }
+        });
+        layers = static_cast<int32_t>(out.size() / plane);
+        const LaidTexts::Laid* kept = impl_->laid.Keep(f, text, hash, w, h, layers, out.data());
+        coverage = kept ? impl_->laid.CoverageOf(*kept) : out.data();
+    }
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>({int64_t{x} + (e.right - e.left), target.Width(), clipRight});
-    const int64_t y1 = std::min<int64_t>(int64_t{y} + f.height, target.Height());
+    const int64_t x1 = std::min<int64_t>({int64_t{x} + w, target.Width(), clipRight});
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + h, target.Height());
     if (x0 >= x1 || y0 >= y1) return;
     if (!transparent) {
         target.BltColorFill(Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
                                  static_cast<int32_t>(y1)},
                             0);
     }
-    const uint32_t r = rgb & 255, g = (rgb >> 8) & 255, b = (rgb >> 16) & 255;
-    const uint16_t solid = PackRgb565(rgb);
-    const int64_t origin = int64_t{x} - e.left;
-    Walk(renderer, f, text, [&](uint32_t, const Glyph& glyph, int64_t pen) {
-        if (glyph.w == 0) return;
-        const int64_t gx = origin + pen + glyph.dx, gy = int64_t{y} + glyph.dy;
-        const int64_t cx0 = std::max(gx, x0), cx1 = std::min(gx + glyph.w, x1);
-        const int64_t cy0 = std::max(gy, y0), cy1 = std::min(gy + glyph.h, y1);
-        for (int64_t py = cy0; py < cy1; ++py) {
-            const uint8_t* in = f.coverage.data() + glyph.offset + static_cast<size_t>(py - gy) * glyph.w;
-            uint16_t* out = target.Row(static_cast<int32_t>(py));
-            for (int64_t px = cx0; px < cx1; ++px) {
-                const uint32_t a = in[px - gx];
-                if (a == 0) continue;
-                out[px] = a == 255 ? solid : Blend565(out[px], r, g, b, a);
-            }
+    const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (int32_t layer = 0; layer < layers; ++layer) {
+        for (int64_t py = y0; py < y1; ++py) {
+            const uint8_t* in = coverage + layer * plane + static_cast<size_t>((py - y) * w + (x0 - x));
+            pixels::BlendRow(target.Row(static_cast<int32_t>(py)) + x0, in, static_cast<int32_t>(x1 - x0), rgb);
         }
-    });
+    }
     if (f.underlineRows > 0) {
+        const uint16_t solid = PackRgb565(rgb);
         const int64_t uy0 = std::max<int64_t>(int64_t{y} + f.underlineTop, y0);
         const int64_t uy1 = std::min<int64_t>(int64_t{y} + f.underlineTop + f.underlineRows, y1);
         for (int64_t py = uy0; py < uy1; ++py)
@@ -344,7 +480,12 @@ void TextRenderer::Layout(const std::string& text, const FontDesc& font, std::ve
     });
 }
 
-CacheStatistics TextRenderer::Stats() const { return impl_->renderer.Stats(); }
+CacheStatistics TextRenderer::Stats() const {
+    CacheStatistics s = impl_->renderer.Stats();
+    s.layouts = impl_->laid.Made();
+    s.bytes += impl_->laid.Bytes() + impl_->layers.capacity();
+    return s;
+}
 
 }  // namespace kelvo::text
 

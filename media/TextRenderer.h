@@ -1,9 +1,10 @@
 // Text drawing shared by every back end: faces found by name (FontFaces.h),
 // sizes in points at 96 dpi, glyphs placed where SDL_ttf's layout puts them
 // (FontFile.h), synthetic bold when no bold file exists, the underline where
-// SDL_ttf draws it. Opened fonts and each font's rendered glyphs are cached,
-// so drawing a text, even one never drawn before, allocates nothing once its
-// glyphs have been seen.
+// SDL_ttf draws it. Opened fonts, each font's rendered glyphs and the texts
+// laid out from them are cached, so drawing a text, even one never drawn
+// before, allocates nothing once its glyphs have been seen, and a text drawn
+// again is only blended.
 #pragma once
 
 #include <climits>
@@ -26,12 +27,18 @@ struct PlacedGlyph {
     int32_t pen = 0, left = 0, right = 0, advance = 0;
 };
 
-// What the glyph cache holds so far: fonts opened, glyphs rendered (each
-// once per font) and the bytes of coverage and kerning tables kept.
+// What the caches hold so far: fonts opened, glyphs rendered (each once per
+// font), the texts laid out (each again only once its layout has made room
+// for newer ones) and the bytes of coverage, layouts and kerning tables
+// kept; the font files read (each once, for all its sizes and styles) and
+// their bytes.
 struct CacheStatistics {
     size_t fonts = 0;
     size_t glyphs = 0;
+    uint64_t layouts = 0;
     size_t bytes = 0;
+    size_t files = 0;
+    size_t fileBytes = 0;
 };
 
 // One renderer and its caches. Each platform owns one and gives it to the

@@ -29,6 +29,9 @@ void ControllerMap::Button(int32_t pad, PadButton button, bool down) {
         case PadButton::DpadLeft: p.left = down; break;
         case PadButton::DpadRight: p.right = down; break;
         case PadButton::South: p.south = down; break;
+        case PadButton::East: p.east = down; break;
+        case PadButton::West: p.west = down; break;
+        case PadButton::North: p.north = down; break;
         case PadButton::Start: p.start = down; break;
         case PadButton::Other: break;
     }
@@ -49,13 +52,21 @@ void ControllerMap::ReleaseAll() {
 }
 
 void ControllerMap::Apply(KeySnapshot& keys) const {
+    const auto press = [&](bool on, int32_t key, int32_t own) {
+        if (!on) return;
+        if (key) keys[static_cast<size_t>(key)] = kKeyDown;
+        keys[static_cast<size_t>(own)] = kKeyDown;
+    };
     for (const Pad& p : pads_) {
-        if (p.up || p.y < -kDeadZone) keys[dik::UP] = kKeyDown;
-        if (p.down || p.y > kDeadZone) keys[dik::DOWN] = kKeyDown;
-        if (p.left || p.x < -kDeadZone) keys[dik::LEFT] = kKeyDown;
-        if (p.right || p.x > kDeadZone) keys[dik::RIGHT] = kKeyDown;
-        if (p.south) keys[dik::SPACE] = kKeyDown;
-        if (p.start) keys[dik::RETURN] = kKeyDown;
+        press(p.up || p.y < -kDeadZone, dik::UP, pad::UP);
+        press(p.down || p.y > kDeadZone, dik::DOWN, pad::DOWN);
+        press(p.left || p.x < -kDeadZone, dik::LEFT, pad::LEFT);
+        press(p.right || p.x > kDeadZone, dik::RIGHT, pad::RIGHT);
+        press(p.south, dik::SPACE, pad::SOUTH);
+        press(p.start, dik::RETURN, pad::START);
+        press(p.east, 0, pad::EAST);
+        press(p.west, 0, pad::WEST);
+        press(p.north, 0, pad::NORTH);
     }
 }
 

@@ -1,7 +1,9 @@
 // Game controllers as keys. The game only reads the keyboard snapshot, so a
 // controller plays it by pressing keys there: the d-pad and the left stick are
-// the arrows, the south button is Space, Start is Return. Each controller is
-// kept apart by its id, so two controllers, or the d-pad and the stick of one,
+// the arrows, the south button is Space, Start is Return; and each of its
+// buttons and directions also presses a byte of its own (pad:: in Input.h),
+// for the screens that read a controller as such. Each controller is kept
+// apart by its id, so two controllers, or the d-pad and the stick of one,
 // hold a key down as long as any of them does, and a controller pulled out
 // lets go of everything it held.
 #pragma once
@@ -14,7 +16,7 @@
 
 namespace kelvo {
 
-enum class PadButton { DpadUp, DpadDown, DpadLeft, DpadRight, South, Start, Other };
+enum class PadButton { DpadUp, DpadDown, DpadLeft, DpadRight, South, East, West, North, Start, Other };
 enum class PadAxis { LeftX, LeftY, Other };
 
 class ControllerMap {
@@ -39,7 +41,8 @@ public:
 private:
     struct Pad {
         int32_t id = 0;
-        bool up = false, down = false, left = false, right = false, south = false, start = false;
+        bool up = false, down = false, left = false, right = false;
+        bool south = false, east = false, west = false, north = false, start = false;
         int32_t x = 0, y = 0;
     };
     Pad& Find(int32_t pad);

@@ -35,6 +35,18 @@ constexpr int32_t HOME = 199, UP = 200, PRIOR = 201, LEFT = 203, RIGHT = 205, EN
                   INSERT = 210, DELETE = 211, LWIN = 219, RWIN = 220, APPS = 221;
 }  // namespace dik
 
+// A game controller's own buttons, beside the keys they also press (the
+// arrows, Space, Return): bytes of the snapshot above every key code a
+// keyboard gives (the engine copies keys up to 211 only, keyboards reach
+// 221). The screens that read a controller as such read these: the start
+// and high-score screens, and the name entry's letter picking. Demos keep
+// them as they keep the keys.
+namespace pad {
+constexpr int32_t SOUTH = 240, EAST = 241, WEST = 242, NORTH = 243, START = 244;
+constexpr int32_t UP = 245, DOWN = 246, LEFT = 247, RIGHT = 248;
+constexpr int32_t kFirst = SOUTH, kLast = RIGHT;
+}  // namespace pad
+
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
@@ -44,6 +56,10 @@ public:
     virtual void ReadState(KeySnapshot& keys) = 0;
     virtual void Unacquire() = 0;
 };
+
+// The game's pointer moves this many pixels for one count of the mouse's
+// motion (GeInput's MOUSE_SPEED).
+constexpr int32_t kPointerPixelsPerCount = 2;
 
 struct MouseState {
     int32_t dx = 0, dy = 0, wheel = 0;
@@ -63,8 +79,8 @@ public:
     // query of that button.
     virtual bool AsyncButton(MouseButton b) = 0;
     virtual void Unacquire() = 0;
-    // Whether the screen shown reads the mouse; in a window the pointer is
-    // held only while it does (PointerHold).
+    // Whether the screen shown reads the mouse (the start and high-score
+    // screens), which then draw a pointer of their own.
     virtual void SetInUse(bool inUse) = 0;
 };
 

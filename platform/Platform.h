@@ -15,6 +15,14 @@
 
 namespace kelvo {
 
+// A score table held in memory in place of the file: what a playback hands
+// the game, so that it neither touches the player's table nor leaves a file
+// of its own anywhere, however it ends.
+struct TableInMemory {
+    bool exists = false;
+    std::string contents;
+};
+
 struct Platform {
     Display& display;
     Keyboard& keyboard;
@@ -28,6 +36,8 @@ struct Platform {
     // The score table: hscores.dat beside the bitmaps, or in the player's
     // own data folder when the game is installed (GameFiles.h).
     std::string highScoresFile;
+    // Where set, the table is this one, and highScoresFile only names it.
+    TableInMemory* highScoresInMemory = nullptr;
 };
 
 }  // namespace kelvo

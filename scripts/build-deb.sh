@@ -14,9 +14,9 @@ done
 
 rm -rf "$OUT/src"
 mkdir "$OUT/src"
-# Everything but version control and build folders (the output among them
-# when it lies in the sources).
-(cd "$SRC" && tar --exclude=./.git --exclude=./build --exclude='./build-*' \
+# Everything but version control, build folders (the output among them when
+# it lies in the sources) and the link to the build's compile database.
+(cd "$SRC" && tar --exclude=./.git --exclude=./build --exclude='./build-*' --exclude=./compile_commands.json \
                   --exclude="./${OUT#"$SRC"/}" -cf - .) | tar -xf - -C "$OUT/src"
 (cd "$OUT/src" && dpkg-buildpackage --build=binary --no-sign --jobs="${JOBS:-auto}")
 rm -rf "$OUT/src"

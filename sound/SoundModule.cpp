@@ -7,7 +7,7 @@ namespace kelvo {
 
 void SoundModule::InitSound() {
     if (!platform_.audio.Open()) {
-        platform_.messageBox.ShowOk("Kelvo", kNoDeviceMessage);
+        platform_.messageBox.ShowOk("Kelvo", std::string(kNoDeviceMessage) + "\n" + kNoSoundHint);
         const std::string why = platform_.audio.OpenError();
         throw EndProgram(kExitFailed,
                          "cannot open a sound device" + (why.empty() ? std::string() : ": " + why) +
@@ -18,7 +18,7 @@ void SoundModule::InitSound() {
 
 void SoundModule::PlaySound(const std::string& file, bool looping) {
     sSoundFile = file;
-    lBufferCount = Add32(lBufferCount, 1, "sound buffer count");
+    lBufferCount = Lng(lBufferCount) + 1;
     platform_.audio.Play(sSoundFile, looping);
 }
 

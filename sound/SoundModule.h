@@ -13,8 +13,8 @@ class SoundModule {
 public:
     explicit SoundModule(Platform& platform) : platform_(platform) {}
 
-    // Opens the sound device; without one, shows the message and ends the
-    // program with a line that says so.
+    // Opens the sound device; without one, shows the message with the way to
+    // play without sound and ends the program with a line that says so.
     void InitSound();
     // Reads and checks a wave and keeps it, so that PlaySound of it plays
     // from memory. Throws GameFailure naming the file when it is missing or
@@ -27,6 +27,9 @@ public:
     std::string sSoundFile;
 
     static constexpr const char* kNoDeviceMessage = "Unable to Continue, Error creating Directsound object.";
+    // The box's second line: the way to play all the same.
+    static constexpr const char* kNoSoundHint =
+        "To play without sound, start the game with --no-sound (\"Play without sound\" in its menu entry).";
 
 private:
     Platform& platform_;

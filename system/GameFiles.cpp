@@ -28,6 +28,7 @@ namespace {
 
 // The first bitmap the game loads: where it lies, the data lies.
 constexpr const char* kDataProbe = "myship.bmp";
+constexpr const char* kTableWhat = "the high-score table";
 
 bool HoldsData(const std::string& folder) {
     struct stat s {};
@@ -41,42 +42,6 @@ std::string Why() { return std::strerror(errno); }
 const char* AbsoluteFolder(const Environment& env, const char* name) {
     const char* v = env(name);
     return v && v[0] == '/' ? v : nullptr;
-}
-
-std::string HomeFolder(const Environment& env) {
-    if (const char* home = AbsoluteFolder(env, "HOME")) return home;
-    // Started without HOME (from a service, say): the account's own folder.
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    throw GameFailure("cannot find a folder for the high-score table: neither XDG_DATA_HOME nor HOME is set");
-}
-
-std::string PlayerDataFolder(const Environment& env) {
-    if (const char* xdg = AbsoluteFolder(env, "XDG_DATA_HOME")) return xdg;
-    return HomeFolder(env) + "/.local/share";
-}
-
-// mkdir -p; folders made here are private to the player, as the base
-// directory rules ask.
-void MakeFolders(const std::string& folder) {
-    std::string path;
-    std::stringstream parts(folder);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) continue;
-        path += "/" + part;
-        if (mkdir(path.c_str(), 0700) == 0) continue;
-        const int error = errno;
-        struct stat s {};
-        if (error == EEXIST && stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) continue;
-        errno = error == EEXIST ? ENOTDIR : error;
-        throw GameFailure("cannot make the folder " + path + " for the high-score table: " + Why());
-    }
 }
 
 std::string ReadDefaultTable(const std::string& path) {
@@ -121,6 +86,38 @@ void CreateWhole(const std::string& path, const std::string& contents) {
 
 }  // namespace
 
+std::string PlayerFolder(const Environment& env, const char* variable, const char* underHome, const std::string& what) {
+    if (const char* xdg = AbsoluteFolder(env, variable)) return xdg;
+    if (const char* home = AbsoluteFolder(env, "HOME")) return home + std::string(underHome);
+    // Started without HOME (from a service, say): the account's own folder.
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir + std::string(underHome);
+    }
+    throw GameFailure("cannot find a folder for " + what + ": neither " + variable + " nor HOME is set");
+}
+
+// mkdir -p; folders made here are private to the player, as the base
+// directory rules ask.
+void MakePlayerFolders(const std::string& folder, const std::string& what) {
+    std::string path;
+    std::stringstream parts(folder);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        path += "/" + part;
+        if (mkdir(path.c_str(), 0700) == 0) continue;
+        const int error = errno;
+        struct stat s {};
+        if (error == EEXIST && stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) continue;
+        errno = error == EEXIST ? ENOTDIR : error;
+        throw GameFailure("cannot make the folder " + path + " for " + what + ": " + Why());
+    }
+}
+
 GameFiles BesideExecutable(const std::string& folder) { return {folder, folder + "/" + kHighScoreFileName, false}; }
 
 std::string InstalledDataFolder(const std::string& exeFolder) {
@@ -132,7 +129,8 @@ GameFiles LocateGameFiles(const std::string& exeFolder, const Environment& env) 
     // Neither place holding it, the game fails as before, naming the bitmap
     // it misses beside the executable.
     if (HoldsData(exeFolder) || !HoldsData(data)) return BesideExecutable(exeFolder);
-    return {data, PlayerDataFolder(env) + "/kelvo/" + kHighScoreFileName, true};
+    return {data, PlayerFolder(env, "XDG_DATA_HOME", "/.local/share", kTableWhat) + "/kelvo/" + kHighScoreFileName,
+            true};
 }
 
 GameFiles LocateGameFiles(const std::string& exeFolder) {
@@ -148,7 +146,7 @@ void PrepareHighScores(const GameFiles& files) {
         throw GameFailure("cannot reach the high-score file " + table + ": " + Why());
     }
     const std::string contents = ReadDefaultTable(files.dataFolder + "/" + kHighScoreFileName);
-    MakeFolders(std::filesystem::path(table).parent_path().string());
+    MakePlayerFolders(std::filesystem::path(table).parent_path().string(), kTableWhat);
     CreateWhole(table, contents);
 }
 

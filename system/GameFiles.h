@@ -29,6 +29,15 @@ struct GameFiles {
 // An environment variable's value, or null when it is not set.
 using Environment = std::function<const char*(const char*)>;
 
+// The player's own folder for a kind of file, as the base directory rules
+// have it: `variable` (XDG_DATA_HOME, XDG_CONFIG_HOME) when it names an
+// absolute path, else the home folder followed by `underHome`. Throws
+// GameFailure naming `what` when no home is known.
+std::string PlayerFolder(const Environment& env, const char* variable, const char* underHome, const std::string& what);
+// Makes the folder and those above it, private to the player; throws
+// GameFailure naming the folder that failed and `what` it is for.
+void MakePlayerFolders(const std::string& folder, const std::string& what);
+
 // Everything in `folder`, the score table too.
 GameFiles BesideExecutable(const std::string& folder);
 

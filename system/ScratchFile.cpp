@@ -18,7 +18,7 @@ std::string TemporaryFolder() {
 
 }  // namespace
 
-std::FILE* OpenScratchFile(std::string& why) {
+int OpenScratchFile(std::string& why) {
     const std::string dir = TemporaryFolder();
     int fd = -1;
 #ifdef O_TMPFILE
@@ -30,16 +30,8 @@ std::FILE* OpenScratchFile(std::string& why) {
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd >= 0) ::unlink(name.c_str());
     }
-    if (fd < 0) {
-        why = dir + ": cannot make a scratch file: " + std::strerror(errno);
-        return nullptr;
-    }
-    std::FILE* f = ::fdopen(fd, "w+b");
-    if (!f) {
-        why = dir + ": cannot make a scratch file: " + std::strerror(errno);
-        ::close(fd);
-    }
-    return f;
+    if (fd < 0) why = dir + ": cannot make a scratch file: " + std::strerror(errno);
+    return fd;
 }
 
 }  // namespace kelvo

@@ -3,12 +3,12 @@
 // played). Having no name, it goes with the program however that ends.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace kelvo {
 
-// Opened for reading and writing, or null with why set. $TMPDIR, else /tmp.
-std::FILE* OpenScratchFile(std::string& why);
+// A descriptor opened for reading and writing, or -1 with why set. $TMPDIR,
+// else /tmp.
+int OpenScratchFile(std::string& why);
 
 }  // namespace kelvo

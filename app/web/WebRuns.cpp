@@ -3,26 +3,41 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
-#include <vector>
 
 #include "app/RunKeeping.h"
 #include "app/RunViewer.h"
+#include "base/Failure.h"
+#include "game/HighScoreTable.h"
 #include "game/RunShelf.h"
 #include "game/frmKelvo.h"
-#include "platform/demo/DemoFormat.h"
 #include "system/FolderFiles.h"
-#include "system/InputFile.h"
 
 namespace kelvo::web {
 
 namespace {
 
-constexpr const char* kStoredRuns = "/persist/replays";
-
 Runs* theRuns = nullptr;
+
+// JavaScript inside: the C++ formatter would break its operators.
+// clang-format off
+// The names of the runs the browser has stored, a line each; the caller frees it.
+EM_JS(char*, kelvo_stored_run_names, (), {
+    const text = KelvoPage.storedRunNames();
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+// The stored run of that name becomes the file at path.
+EM_JS(int, kelvo_write_stored_run, (const char* name, const char* path), {
+    return KelvoPage.writeStoredRun(UTF8ToString(name), UTF8ToString(path)) ? 1 : 0;
+});
+// The page lets the stored runs go once the game has taken them.
+EM_JS(void, kelvo_stored_runs_taken, (), { KelvoPage.storedRunsTaken(); });
+// clang-format on
 
 // The question is the page's; its answer comes back through this box, so
 // that the recording keeps it as the game's own asking.
@@ -36,25 +51,6 @@ public:
 private:
     MessageBox& page_;
 };
-
-// Every run file of from that to lacks or holds otherwise goes there, and
-// to's runs that from has not go.
-void Mirror(const std::string& from, const std::string& to) {
-    std::vector<std::string> have, had;
-    std::string why, bytes, old;
-    if (!FolderEntries(from, have, why) || !FolderEntries(to, had, why)) return;
-    if (!MakeFolder(to, why)) return;
-    for (const std::string& name : have) {
-        if (!IsRunFileName(name) || !ReadInputFile(from + "/" + name, demo::kMaxDemoBytes, bytes, why)) continue;
-        if (ReadInputFile(to + "/" + name, demo::kMaxDemoBytes, old, why) && old == bytes) continue;
-        WriteFileWhole(to + "/" + name, bytes, why);
-    }
-    for (const std::string& name : had) {
-        if (IsRunFileName(name) && std::find(have.begin(), have.end(), name) == have.end()) {
-            RemoveFile(to + "/" + name, why);
-        }
-    }
-}
 
 }  // namespace
 
@@ -82,9 +78,9 @@ struct Runs::Impl {
 };
 
 Runs::Runs(Platform& web) {
-    Mirror(kStoredRuns, RunFolderOf(web.highScoresFile));
     impl_ = std::make_unique<Impl>(web);
     theRuns = this;
+    TakeStoredRuns();
 }
 
 Runs::~Runs() { theRuns = nullptr; }
@@ -102,7 +98,43 @@ bool Runs::Frame() {
     return true;
 }
 
-void Runs::Store() { Mirror(impl_->folder, kStoredRuns); }
+void Runs::TakeStoredRuns() {
+    char* listed = kelvo_stored_run_names();
+    const std::string names = listed ? listed : "";
+    std::free(listed);
+    std::string why;
+    bool madeFolder = false;
+    for (size_t at = 0; at < names.size();) {
+        size_t end = names.find('\n', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(at, end - at);
+        at = end + 1;
+        // Stored names are outside input: only a run's name becomes a path.
+        if (!IsRunFileName(name)) continue;
+        const std::string file = impl_->folder + "/" + name;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0) continue;
+        if (!madeFolder && !(madeFolder = MakeFolder(impl_->folder, why))) {
+            std::fprintf(stderr, "kelvo: the stored runs are not taken: %s\n", why.c_str());
+            break;
+        }
+        kelvo_write_stored_run(name.c_str(), file.c_str());
+    }
+    kelvo_stored_runs_taken();
+}
+
+std::string Runs::RunNames(const std::string& tableText) const {
+    std::string names;
+    try {
+        const HighScoreTable table = ParseHighScoreFile(tableText, impl_->folder).table;
+        for (int32_t rank = 1; rank <= 10; ++rank) names += (rank > 1 ? "\n" : "") + RunFileName(table, rank);
+    } catch (const GameFailure&) {
+        // A damaged table has no rows, so no runs.
+    }
+    return names;
+}
+
+const std::string& Runs::Folder() const { return impl_->folder; }
 
 std::string Runs::RunOfRank(int rank) const {
     if (rank < 1 || rank > 10) return {};
@@ -119,7 +151,9 @@ bool Runs::Watch(const std::string& file) {
 
 }  // namespace kelvo::web
 
-// The page's two ways to the runs.
+// The page's ways to the runs: a row's file to download, a file to watch,
+// and, for the browser's storage, the runs a table's rows have and the stored
+// runs to take.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_run_of_rank(int rank) {
     static std::string file;
     file = kelvo::web::theRuns ? kelvo::web::theRuns->RunOfRank(rank) : std::string();
@@ -128,4 +162,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_run_of_rank(int rank) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kelvo_watch_file(const char* file) {
     return kelvo::web::theRuns && file && kelvo::web::theRuns->Watch(file) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_run_names(const char* table) {
+    static std::string names;
+    names = kelvo::web::theRuns && table ? kelvo::web::theRuns->RunNames(table) : std::string();
+    return names.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_run_folder() {
+    static std::string folder;
+    folder = kelvo::web::theRuns ? kelvo::web::theRuns->Folder() : std::string();
+    return folder.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kelvo_runs_stored() {
+    if (kelvo::web::theRuns) kelvo::web::theRuns->TakeStoredRuns();
 }

@@ -1,6 +1,8 @@
 // The runs of the scores in the browser: the game records itself as on the
-// desktop and keeps its scores' runs in replays/ beside the table, which the
-// browser's storage keeps too; the page can download a row's run and open a
+// desktop and keeps its scores' runs in replays/ beside the table. The page
+// stores them with the table, in the same transaction (the runs of the merged
+// table's rows, page.js), and gives back at the start, or when another tab
+// has stored, those this tab lacks; it can download a row's run and open a
 // run file to watch it (the same files as the desktop's). While a run is
 // watched the viewer takes the frames and the game waits.
 #pragma once
@@ -31,8 +33,12 @@ public:
     Answer Asked(Answer answer);
     // Takes the frame while a run is watched; false when it is the game's.
     bool Frame();
-    // After a save: the runs go to the browser's storage with the table.
-    void Store();
+    // The runs the browser has stored that the folder lacks come into it.
+    void TakeStoredRuns();
+    // The names of the runs of the rows of a table's text, a line each.
+    std::string RunNames(const std::string& tableText) const;
+    // The folder the runs are kept in.
+    const std::string& Folder() const;
 
     // For the page: the file of the run of the row at rank, or empty.
     std::string RunOfRank(int rank) const;

@@ -19,7 +19,7 @@ void EnemyCell(int32_t k, int32_t w, int32_t h, int32_t look, int32_t frame, int
         left = look > 2 ? 0 : w;
         top = 120 + lookRow + frameRow;
     } else {
-        left = Add32(Mul32(Mul32(2, w), k - 1), look > 2 ? w : 0, "enemy cell");
+        left = 2 * Lng(w) * (k - 1) + (look > 2 ? w : 0);
         top = lookRow + frameRow;
     }
 }
@@ -47,7 +47,7 @@ void frmKelvo::DrawEnemies() {
         const int32_t h = kind.intHeight;
 
         if (Timer() - e.sngLookTime > kind.sngLookPeriod) {
-            e.intLook = e.intLook == 4 ? int16_t{1} : Add16(e.intLook, 1, "enemy look");
+            e.intLook = e.intLook == 4 ? int16_t{1} : Int(e.intLook) + 1;
             e.sngLookTime = Timer();
         }
         if (Timer() - e.sngAnimTime > kind.sngAnimPeriod) {
@@ -68,7 +68,7 @@ void frmKelvo::DrawEnemies() {
             oEngine->DrawSprite(picture);
             if (picture.ly > kScreenHeight) {
                 e.sngY = g.sngTopEnemyY - 320;
-                g.lngScore = Sub32(g.lngScore, 100, "score");
+                g.lngScore = Lng(g.lngScore) - 100;
             }
         } else {
             // Waiting above the screen: the shot time is kept fresh, so an
@@ -85,7 +85,7 @@ void frmKelvo::DrawEnemies() {
             std::shared_ptr<GeSprite> bullet = cEnemyBullets.Spawn();
             // Not made oSprite: a second holder would keep a bullet spent in
             // this very frame from being reused by the collection.
-            Ge2DEngine::CreateSpriteInto(*bullet, "EBullets", Mul32(3, k - 1), 0, 3, 5);
+            Ge2DEngine::CreateSpriteInto(*bullet, "EBullets", 3 * Lng(k - 1), 0, 3, 5);
             bullet->lx = NearestI32(e.sngX - std::floor(Rnd() * 2.0) + 1, "enemy bullet x");
             bullet->ly = NearestI32(h + static_cast<double>(e.sngY), "enemy bullet y");
             bullet->i = static_cast<int16_t>(k);

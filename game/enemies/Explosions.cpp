@@ -25,11 +25,11 @@ void frmKelvo::DrawExplosions() {
             // advanced or drawn again.
             const float sinceLast = Timer() - e.sngFrameTime;
             if (sinceLast > 0.05 && e.intFrame <= sheet.lastFrame) {
-                e.intFrame = Add16(e.intFrame, 1, "explosion frame");
+                e.intFrame = Int(e.intFrame) + 1;
                 e.sngFrameTime = Timer();
             }
             if (e.intFrame <= sheet.lastFrame) {
-                GeSprite& s = WorkSprite(sheet.surface, Mul32(sheet.size, e.intFrame - 1), 0, sheet.size, sheet.size);
+                GeSprite& s = WorkSprite(sheet.surface, Lng(sheet.size) * (e.intFrame - 1), 0, sheet.size, sheet.size);
                 s.lx = e.intX;
                 s.ly = e.intY;
                 oEngine->DrawSprite(s);

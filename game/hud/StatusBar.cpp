@@ -21,12 +21,12 @@ void frmKelvo::DrawBottomStuff() {
     const int16_t n = g.intAmmo;
     const int16_t w = g.CurrentWeapon.intBulletWidth;
     const int16_t h = g.CurrentWeapon.intBulletHeight;
-    const int16_t left = Mul16(Sub16(g.CurrentWeapon.intNumber, 1), 15, "bullet icon");
-    const int32_t ly = NearestI32(0.5 * Sub16(15, h) + 462, "bullet icon");
+    const int16_t left = (Int(g.CurrentWeapon.intNumber) - 1) * 15;
+    const int32_t ly = NearestI32(0.5 * (15 - Int(h)) + 462, "bullet icon");
     GeSprite& icon = WorkSprite("Bullets", left, 0, w, h);
     icon.ly = ly;
     for (int32_t k = 1; k <= n; ++k) {
-        icon.lx = Add32(Mul32(Add32(w, 2), k - 1, "bullet icon"), 5, "bullet icon");
+        icon.lx = (Lng(w) + 2) * (k - 1) + 5;
         oEngine->DrawSprite(icon);
     }
 

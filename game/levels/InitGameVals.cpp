@@ -19,9 +19,9 @@ void FillEnemyKinds(Table1<tEnemyKind, 10>& kinds) {
         row.blnRandomAnim = true;
         row.sngLookPeriod = 1.0f;
         row.sngAnimPeriod = 0.7f;
-        row.lngHitScore = Mul32(k, 100);
-        row.lngKillScore = Mul32(k, 500);
-        row.lngDamage = Mul32(k, 5);
+        row.lngHitScore = Lng(k) * 100;
+        row.lngKillScore = Lng(k) * 500;
+        row.lngDamage = Lng(k) * 5;
         // Ties go to the even neighbour: kind 1 gets 4, kind 5 gets 10.
         row.lngShotSeconds = NearestI32(k / 2.0 + (k + 3), "enemy shot seconds");
     }
@@ -94,8 +94,7 @@ void frmKelvo::InitGameVals() {
     g.CurrentWeapon = g.Weapons(weapon::kGun);
 
     if (!oEngine) throw GameFailure("a new game needs the engine");
-    oSprite =
-        oEngine->CreateSprite("MyShip", Mul32(Sub32(g.intPlayerImage, 1), 15), 0, g.intPlayerWidth, g.intPlayerHeight);
+    oSprite = oEngine->CreateSprite("MyShip", (Lng(g.intPlayerImage) - 1) * 15, 0, g.intPlayerWidth, g.intPlayerHeight);
     oSprite->lx = 320;
     oSprite->ly = 428;
     oPlayer = oSprite;

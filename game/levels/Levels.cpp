@@ -16,7 +16,7 @@ int32_t KindRange(int32_t level) {
         case 4: return 10;
         case 5: return 4;
         case 6: return 2;
-        default: return Sub32(65, Mul32(level, 5));  // 30, 25, 20, 15 on levels 7 to 10
+        default: return 65 - Lng(level) * 5;  // 30, 25, 20, 15 on levels 7 to 10
     }
 }
 
@@ -41,15 +41,15 @@ void frmKelvo::NewLevel(int32_t lngLevel) {
     const int32_t L = lngLevel;
     int32_t n = 0;
     if (L <= 3) {
-        n = Add32(Mul32(L, 25), 5);
+        n = Lng(L) * 25 + 5;
         g.sngEnemySpeed = static_cast<float>((L - 1) * 0.02 + 0.1);
         g.sngWaveFrequency = 5;
     } else if (L <= 6) {
-        n = Add32(Mul32(L, 5), 5);
+        n = Lng(L) * 5 + 5;
         g.sngEnemySpeed = static_cast<float>((L - 4) * 0.05 + 0.1);
         g.sngWaveFrequency = 5;
     } else {
-        n = Add32(Mul32(L, 5), 5);
+        n = Lng(L) * 5 + 5;
         g.sngEnemySpeed = static_cast<float>((L - 7) * 0.06 + 0.1);
         g.sngWaveFrequency = 4;
     }
@@ -77,12 +77,12 @@ void frmKelvo::NewLevel(int32_t lngLevel) {
         const float rAnim = Rnd();
         e.intAnimFrame = kind.blnRandomAnim ? CheckedCast<int16_t>(RollOneTo(rAnim, 2, "enemy frame")) : int16_t{1};
 
-        e.sngHitPoints = Mul16(e.intKind, 50);
+        e.sngHitPoints = Int(e.intKind) * 50;
         e.blnAlive = true;
         e.sngPhase = Rnd() * 100.0f;
 
-        const int32_t grp = IntDiv32(i, g.lngWaveSize, "formation group");
-        const int32_t place = Sub32(i, Mul32(grp, g.lngWaveSize));
+        const int32_t grp = Lng(i) / g.lngWaveSize;
+        const int32_t place = i - Lng(grp) * g.lngWaveSize;
         if (L <= 3) {
             e.sngY = static_cast<float>(42 * (place / (g.lngWaveSize / 2.0) + 1) - 320.0 * grp);
         } else {
@@ -113,7 +113,7 @@ void frmKelvo::CheckNewLevel() {
     if (!(static_cast<double>(Timer()) > lngNextLevelTime)) return;
     g.intAmmo = g.intMaxAmmo;
     g.sngShield = g.sngShield + 50 > 100 ? 100.0f : g.sngShield + 50;
-    NewLevel(Add32(g.lngCurrentLevel, 1));
+    NewLevel(Lng(g.lngCurrentLevel) + 1);
     blnLevelCleared = false;
 }
 

@@ -21,17 +21,17 @@ void frmKelvo::CheckFire() {
     }
     PlayWave(shotSoundPath_);
 
-    const int32_t score = Sub32(g.lngScore, 5, "score");
+    const int32_t score = Lng(g.lngScore) - 5;
     g.lngScore = score < 0 ? 0 : score;
-    g.intAmmo = Sub16(g.intAmmo, 1, "ammunition");
+    g.intAmmo = Int(g.intAmmo) - 1;
 
     const GeSprite& ship = Player();
     // Bullets are not made oSprite: a second holder would keep a finished
     // bullet from being reused by the collection.
     auto launch = [&](double left, double top, float speedX, float speedY) {
         SpriteCollection::Ptr bullet = cPlayerBullets.Spawn();
-        Ge2DEngine::CreateSpriteInto(*bullet, "Bullets", Mul32(Sub32(weapon.intNumber, 1), 15), 0,
-                                     weapon.intBulletWidth, weapon.intBulletHeight);
+        Ge2DEngine::CreateSpriteInto(*bullet, "Bullets", (Lng(weapon.intNumber) - 1) * 15, 0, weapon.intBulletWidth,
+                                     weapon.intBulletHeight);
         bullet->lx = NearestI32(left, "bullet x");
         bullet->ly = NearestI32(top, "bullet y");
         bullet->lSpeedX = speedX;
@@ -49,8 +49,8 @@ void frmKelvo::CheckFire() {
         launch(ship.lWidth / 2.0 + ship.lx - 1, ship.ly, 0, weapon.sngSpeed);
     } else {
         const int16_t n = weapon.intBullets;
-        const float a0 = n <= 15 ? static_cast<float>(60 - Mul16(Sub16(n, 3), 60, "spread angle") / 50.0) : 0.0f;
-        const int16_t gaps = Sub16(n, 1);
+        const float a0 = n <= 15 ? static_cast<float>(60 - (Int(n) - 3) * 60 / 50.0) : 0.0f;
+        const int16_t gaps = Int(n) - 1;
         if (gaps == 0) throw GameFailure("division by zero in the spread of a one-bullet weapon");
         for (int16_t k = 1; k <= n; ++k) {
             const float angle = static_cast<float>(static_cast<double>(k - 1) / gaps * (180 - 2.0 * a0) + a0);
@@ -66,7 +66,7 @@ void frmKelvo::CheckReload() {
     // The mark does not move while the clip is full, so the first round fired
     // from a full clip comes back in the same frame.
     if (g.intAmmo < g.intMaxAmmo && Timer() - g.sngReloadInterval > g.sngLastReload) {
-        g.intAmmo = Add16(g.intAmmo, 1, "ammunition");
+        g.intAmmo = Int(g.intAmmo) + 1;
         g.sngLastReload = Timer();
     }
 }

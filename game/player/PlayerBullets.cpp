@@ -35,15 +35,15 @@ void frmKelvo::DrawPlayerBullets() {
             }
             e.sngHitPoints = e.sngHitPoints - g.Weapons(b.i).sngDamage;
             if (e.sngHitPoints >= 0) {
-                g.lngScore = Add32(g.lngScore, kind.lngHitScore, "score");
+                g.lngScore = Lng(g.lngScore) + kind.lngHitScore;
             } else {
                 e.blnAlive = false;
-                g.lngScore = Add32(g.lngScore, kind.lngKillScore, "score");
+                g.lngScore = Lng(g.lngScore) + kind.lngKillScore;
                 AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, Sub16(ex, 16, "explosion x"),
                                 Sub16(ey, 16, "explosion y"));
                 AddRandomPowerUp(j);
                 PlayWave(pathBigExplosion_);
-                g.lngEnemiesLeft = Sub32(g.lngEnemiesLeft, 1, "enemies left");
+                g.lngEnemiesLeft = Lng(g.lngEnemiesLeft) - 1;
                 if (g.lngEnemiesLeft == 0) {
                     blnLevelCleared = true;
                     lngNextLevelTime = NearestI32(static_cast<double>(Timer()) + 4, "next level time");

@@ -67,9 +67,9 @@ void frmKelvo::DrawPowerUp() {
             keep = false;
             switch (p.i) {
                 case powerup::kShield: BeginSpecial(special::kShield, 15); break;
-                case powerup::kPoints1000: g.lngScore = Add32(g.lngScore, 1000, "score"); break;
+                case powerup::kPoints1000: g.lngScore = Lng(g.lngScore) + 1000; break;
                 case powerup::kRepair: g.sngShield = g.sngShield + 10.0f > 100 ? 100.0f : g.sngShield + 10.0f; break;
-                case powerup::kPoints5000: g.lngScore = Add32(g.lngScore, 5000, "score"); break;
+                case powerup::kPoints5000: g.lngScore = Lng(g.lngScore) + 5000; break;
                 case powerup::kSpread: BeginSpecial(special::kSpread, 15); break;
                 case powerup::kLaser: BeginSpecial(special::kLaser, 15); break;
                 default: break;

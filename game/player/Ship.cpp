@@ -21,20 +21,20 @@ void frmKelvo::CheckKeysDuringGame() {
     // Each key on its own, with its clamp in between, so opposite keys cancel
     // except next to an edge.
     if (oInput->GetKeyState(dik::LEFT)) {
-        ship.lx = Sub32(ship.lx, kStep);
+        ship.lx = Lng(ship.lx) - kStep;
         if (ship.lx < 0) ship.lx = 0;
     }
     if (oInput->GetKeyState(dik::RIGHT)) {
-        ship.lx = Add32(ship.lx, kStep);
-        if (ship.lx > kBandRight - ship.lWidth) ship.lx = Sub32(kBandRight, ship.lWidth);
+        ship.lx = Lng(ship.lx) + kStep;
+        if (ship.lx > kBandRight - ship.lWidth) ship.lx = kBandRight - Lng(ship.lWidth);
     }
     if (oInput->GetKeyState(dik::UP)) {
-        ship.ly = Sub32(ship.ly, kStep);
+        ship.ly = Lng(ship.ly) - kStep;
         if (ship.ly <= kBandTop) ship.ly = kBandTop;
     }
     if (oInput->GetKeyState(dik::DOWN)) {
-        ship.ly = Add32(ship.ly, kStep);
-        if (ship.ly >= kBandBottom - ship.lHeight) ship.ly = Sub32(kBandBottom, ship.lHeight);
+        ship.ly = Lng(ship.ly) + kStep;
+        if (ship.ly >= kBandBottom - ship.lHeight) ship.ly = kBandBottom - Lng(ship.lHeight);
     }
     if (oInput->GetKeyState(dik::RETURN) && !blnPaused) {
         // The gate keeps the Return that just left the pause from opening it
@@ -63,7 +63,7 @@ void frmKelvo::DrawMyShipGridLines() {
 void frmKelvo::DrawMyShip() {
     GeSprite& ship = Player();
     // 16-bit arithmetic, as the image number is: a wild number fails.
-    ship.lOffsetX = Mul16(Sub16(g.intPlayerImage, 1), 60, "ship image offset");
+    ship.lOffsetX = (Int(g.intPlayerImage) - 1) * 60;
     ship.lWidth = g.intPlayerWidth;
     ship.lHeight = g.intPlayerHeight;
     oEngine->DrawSprite(ship);

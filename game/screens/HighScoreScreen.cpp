@@ -1,6 +1,9 @@
 // The high-score screen, and the button, the click gate and the click
 // explosion it shares with the start screen. A click on a row, or the digit
-// of its rank (0 for the tenth), also asks to see the row's run.
+// of its rank (1 to 9; the tenth by a click only, since 0 is the desktop's
+// mute key), also asks to see the row's run.
+#include <iterator>
+
 #include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/Explosions.h"
@@ -15,6 +18,8 @@ namespace {
 
 // The back button's picture (420 to 469); the highlight and the click share it.
 bool OnBackButton(int32_t x, int32_t y) { return x > 220 && x < 420 && y > 420 && y < 470; }
+constexpr int32_t kBackMiddleY = 445;
+static_assert(std::size(kRunRankKeys) == 9, "frmKelvo::rankKeysDown_ holds a flag a rank key");
 
 // The row whose frame holds the point (its right and bottom lines are the
 // next row's), or 0.
@@ -25,10 +30,6 @@ int32_t RowAt(int32_t x, int32_t y) {
     }
     return 0;
 }
-
-// The rank each digit key asks for: 1 to 9, and 0 for the tenth.
-constexpr int32_t kRankKeys[10] = {dik::KEY_1, dik::KEY_2, dik::KEY_3, dik::KEY_4, dik::KEY_5,
-                                   dik::KEY_6, dik::KEY_7, dik::KEY_8, dik::KEY_9, dik::KEY_0};
 
 }  // namespace
 
@@ -73,10 +74,10 @@ void frmKelvo::CheckKeysHighScoreScreen() {
     // A digit asks once as it goes down; it is read from the pass's snapshot,
     // so the platform sees no call it did not see before.
     int32_t rankKey = 0;
-    for (int32_t k = 0; k < 10; ++k) {
-        const bool down = oInput->GetKeyState(kRankKeys[k]);
-        if (down && !rankKeysDown_[static_cast<size_t>(k)] && rankKey == 0) rankKey = k + 1;
-        rankKeysDown_[static_cast<size_t>(k)] = down;
+    for (size_t k = 0; k < std::size(kRunRankKeys); ++k) {
+        const bool down = oInput->GetKeyState(kRunRankKeys[k]);
+        if (down && !rankKeysDown_[k] && rankKey == 0) rankKey = static_cast<int32_t>(k) + 1;
+        rankKeysDown_[k] = down;
     }
     const std::optional<Click> click = TakeClick();
     if (click) {
@@ -85,9 +86,15 @@ void frmKelvo::CheckKeysHighScoreScreen() {
             PlayWave(pathBigExplosion_);
         }
         ClickExplosion(click->x, click->y);
+    } else if (oInput->PadPressed(pad::EAST) || oInput->PadPressed(pad::NORTH)) {
+        // A controller's east or north button is a click on the back button.
+        blnHighScoreScreen = false;
+        PlayWave(pathBigExplosion_);
+        ClickExplosion(kButtonMiddleX, kBackMiddleY);
     }
+    // A screen being left shows no run.
     const int32_t rank = click && RowAt(click->x, click->y) != 0 ? RowAt(click->x, click->y) : rankKey;
-    if (rank != 0 && scoreRuns) scoreRuns->Watch(rank);
+    if (rank != 0 && blnHighScoreScreen && scoreRuns) scoreRuns->Watch(rank);
 }
 
 std::optional<frmKelvo::Click> frmKelvo::TakeClick() {
@@ -106,8 +113,7 @@ void frmKelvo::ClickExplosion(int32_t x, int32_t y) {
         for (int32_t i = 2; i <= 20; ++i) g.BigExplosions(i - 1) = g.BigExplosions(i);
         g.lngBigExplosionCount = 19;
     }
-    AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, CheckedCast<int16_t>(int64_t{x} - 16, "explosion x"),
-                    CheckedCast<int16_t>(int64_t{y} - 16, "explosion y"));
+    AppendExplosion(g.BigExplosions, g.lngBigExplosionCount, Sub16(x, 16, "explosion x"), Sub16(y, 16, "explosion y"));
     PlayWave(pathBigExplosion_);
 }
 

@@ -1,5 +1,6 @@
 // The name entry for a new high score: letters and blanks typed with key
-// repeat, Backspace, and Return putting the entry into the table and its file.
+// repeat, Backspace, and Return putting the entry into the table and its file;
+// or picked with a controller, letter by letter, at the cursor.
 #include "base/Numeric.h"
 #include "base/ScreenSize.h"
 #include "game/Colours.h"
@@ -49,6 +50,14 @@ static_assert(dik::RETURN <= kHighestNameKey);
 constexpr int32_t kNameEntryLeft = 290;
 int64_t CursorLeft(size_t letters) { return kNameEntryLeft + int64_t{19} * static_cast<int64_t>(letters); }
 
+// What a controller picks from, in the order up steps through them: the
+// letters the keys type, then the blank, which shows as a dot.
+constexpr char kPadLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+constexpr int32_t kPadLetterCount = sizeof kPadLetters - 1;
+const std::string kPadBlank = "\xC2\xB7";
+// A held up or down steps again after this long, then at this pace.
+constexpr float kPadFirstRepeat = 0.33f, kPadRepeat = 0.12f;
+
 }  // namespace
 
 int32_t frmKelvo::RankSearch() const { return RankIn(g.HighScores, g.lngScore); }
@@ -65,6 +74,7 @@ void frmKelvo::OpenNameEntry() {
     g.sngNameKeyTime = Timer();
     g.sngCursorTime = Timer();
     g.intCursorBlink = 1;
+    padLetter_ = -1;
     for (int32_t code = kLowestNameKey; code <= kHighestNameKey; ++code) {
         nameKeysHeld_[static_cast<size_t>(code)] = oInput && oInput->GetKeyState(code);
     }
@@ -77,7 +87,13 @@ void frmKelvo::CheckKeysInputHighScore() {
         bool& held = nameKeysHeld_[static_cast<size_t>(code)];
         if (held && !oInput->GetKeyState(code)) held = false;
     }
-    auto down = [&](int32_t code) { return !nameKeysHeld_[static_cast<size_t>(code)] && oInput->GetKeyState(code); };
+    CheckPadInputHighScore();
+    // The controller's south button also presses Space, which must not type
+    // a blank as it takes a letter.
+    auto down = [&](int32_t code) {
+        if (code == dik::SPACE && oInput->GetPadState(pad::SOUTH)) return false;
+        return !nameKeysHeld_[static_cast<size_t>(code)] && oInput->GetKeyState(code);
+    };
 
     const bool lastStillDown = down(g.lngLastNameKey);
     const float e = Timer() - g.sngNameKeyTime;
@@ -106,6 +122,32 @@ void frmKelvo::CheckKeysInputHighScore() {
     }
 }
 
+void frmKelvo::CheckPadInputHighScore() {
+    // Up and down step through the letters at once, and again while held;
+    // the clock is read only while one is down.
+    const bool up = oInput->GetPadState(pad::UP), down = oInput->GetPadState(pad::DOWN);
+    int32_t step = 0;
+    if (oInput->PadPressed(pad::UP) || oInput->PadPressed(pad::DOWN)) {
+        step = up ? 1 : -1;
+        padRepeatAt_ = Timer() + kPadFirstRepeat;
+    } else if (up != down && Timer() > padRepeatAt_) {
+        step = up ? 1 : -1;
+        padRepeatAt_ = Timer() + kPadRepeat;
+    }
+    // The first step shows the first letter.
+    if (step != 0) padLetter_ = padLetter_ < 0 ? 0 : (padLetter_ + step + kPadLetterCount) % kPadLetterCount;
+    // Right or south takes the letter shown and goes on with it shown again;
+    // west takes the last one back. Start is Return, which finishes.
+    if (oInput->PadPressed(pad::RIGHT) || oInput->PadPressed(pad::SOUTH)) {
+        if (padLetter_ < 0) {
+            padLetter_ = 0;
+        } else if (NameFits(g.strPlayerName + kPadLetters[padLetter_])) {
+            g.strPlayerName += kPadLetters[padLetter_];
+        }
+    }
+    if (oInput->PadPressed(pad::WEST) && !g.strPlayerName.empty()) g.strPlayerName.pop_back();
+}
+
 void frmKelvo::DrawInputHighScore() {
     SetFont({.transparent = true, .face = "Verdana", .size = 30, .bold = true});
     oEngine->PlotText(kNewHighScore, 90, 50, kOrange);
@@ -129,11 +171,17 @@ void frmKelvo::DrawInputHighScore() {
     const float sinceBlink = Timer() - g.sngCursorTime;
     const float blinkAfter = static_cast<float>(g.intCursorBlink * 0.2 + 0.25);
     if (sinceBlink > blinkAfter) {
-        g.intCursorBlink = CheckedCast<int16_t>(-int64_t{g.intCursorBlink}, "cursor blink");
+        g.intCursorBlink = -Int(g.intCursorBlink);
         g.sngCursorTime = Timer();
     }
-    oEngine->PlotText(kCursor, CheckedCast<int32_t>(CursorLeft(g.strPlayerName.size()), "cursor position"), 255,
-                      g.intCursorBlink == 1 ? kAmber : colours::kBlack);
+    const int32_t cursor = CheckedCast<int32_t>(CursorLeft(g.strPlayerName.size()), "cursor position");
+    oEngine->PlotText(kCursor, cursor, 255, g.intCursorBlink == 1 ? kAmber : colours::kBlack);
+    // The letter a controller is picking, where it will stand in the name,
+    // in white until it is taken.
+    if (padLetter_ >= 0) {
+        textWork_.assign(1, kPadLetters[padLetter_]);
+        oEngine->PlotText(textWork_ == " " ? kPadBlank : textWork_, cursor, 255, colours::kWhite);
+    }
 }
 
 }  // namespace kelvo

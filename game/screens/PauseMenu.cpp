@@ -1,6 +1,8 @@
 // The pause and options menu: two pages of three lines, the game delay and
 // its step, and the clock marks carried forward while the game stands still.
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 #include "base/Numeric.h"
 #include "game/Colours.h"
@@ -26,6 +28,45 @@ constexpr int16_t kLineDown[4] = {0, 2, 3, 1};
 const std::string kKelvo = "Kelvo", kOptions = "Options", kExitGame = "Exit Game", kReturnToGame = "Return To Game",
                   kGameDelay = "Game Delay", kMainMenu = "Main Menu",
                   kChangeBy = "Change by: (1) .001, (2) .01, (3) .1, (4) 1, (5) 10";
+
+// The pause menu's discs: radial gradients, the smaller discs, brighter,
+// over the larger ones, in the corners of the frame.
+constexpr int32_t kDiscRadius = 50;
+struct Disc {
+    int32_t x, y;
+    bool red, green, blue;
+};
+constexpr Disc kDiscs[] = {{101, 101, false, false, true},
+                           {539, 101, true, false, false},
+                           {101, 359, false, true, false},
+                           {539, 359, true, false, true}};
+
+uint32_t DiscColour(const Disc& d, int32_t r) {
+    const uint32_t c = static_cast<uint32_t>(NearestI32((50 - r) * 255 / 100.0, "menu disc"));
+    return Rgb(d.red ? c : 0, d.green ? c : 0, d.blue ? c : 0);
+}
+
+// No disc has a white pixel (no channel reaches half): what the copy leaves out.
+constexpr uint16_t kNoDisc = 0xFFFF;
+
+// The 200 circles of the four discs drawn once, the discs one under another,
+// every pixel no circle covers kNoDisc.
+std::unique_ptr<Surface> DrawDiscs() {
+    constexpr int32_t side = 2 * kDiscRadius;
+    auto s = std::make_unique<Surface>(side, side * static_cast<int32_t>(std::size(kDiscs)));
+    s->BltColorFill(Rect{0, 0, s->Width(), s->Height()}, kNoDisc);
+    s->SetColorKey(kNoDisc);
+    s->SetFillStyle(0);
+    for (int32_t r = kDiscRadius; r >= 1; --r) {
+        for (size_t k = 0; k < std::size(kDiscs); ++k) {
+            const uint32_t colour = DiscColour(kDiscs[k], r);
+            s->SetForeColor(colour);
+            s->SetFillColor(colour);
+            s->DrawCircle(kDiscRadius, kDiscRadius + side * static_cast<int32_t>(k), r);
+        }
+    }
+    return s;
+}
 
 // Rounded to three decimal places, halves to even, so repeated steps of 0.1
 // or 0.01 do not drift away from the decimal the player sees.
@@ -121,25 +162,20 @@ void frmKelvo::DrawMenu() {
     back.SetFillColor(Rgb(0, 0, 0));
     back.DrawBox(50, 50, 590, 410);
 
-    // Radial gradients: the smaller discs, brighter, over the larger ones.
-    back.SetFillStyle(0);
-    for (int32_t r = 50; r >= 1; --r) {
-        const uint32_t c = static_cast<uint32_t>(NearestI32((50 - r) * 255 / 100.0, "menu disc"));
-        const struct {
-            int32_t x, y;
-            uint32_t colour;
-        } discs[] = {
-            {101, 101, Rgb(0, 0, c)},
-            {539, 101, Rgb(c, 0, 0)},
-            {101, 359, Rgb(0, c, 0)},
-            {539, 359, Rgb(c, 0, c)},
-        };
-        for (const auto& d : discs) {
-            back.SetForeColor(d.colour);
-            back.SetFillColor(d.colour);
-            back.DrawCircle(d.x, d.y, r);
-        }
+    // The discs never change: drawn once, copied since, and the surface left
+    // with the colours and fill style of their last circle.
+    if (!menuDiscs_) menuDiscs_ = DrawDiscs();
+    constexpr int32_t side = 2 * kDiscRadius;
+    for (size_t k = 0; k < std::size(kDiscs); ++k) {
+        const Disc& d = kDiscs[k];
+        const int32_t top = side * static_cast<int32_t>(k);
+        back.BltKeyed(Rect{d.x - kDiscRadius, d.y - kDiscRadius, d.x + kDiscRadius, d.y + kDiscRadius}, *menuDiscs_,
+                      Rect{0, top, side, top + side});
     }
+    const uint32_t last = DiscColour(kDiscs[std::size(kDiscs) - 1], 1);
+    back.SetFillStyle(0);
+    back.SetForeColor(last);
+    back.SetFillColor(last);
 
     const int16_t page = g.intMenuPage;
     if (page != 1 && page != 2) return;
@@ -191,7 +227,7 @@ void frmKelvo::ResetStartTimes() {
         e.sngShotTime += d;
     }
     g.sngSpecialStart += d;
-    oEngine->lTimer = Add32(oEngine->lTimer, NearestI32(d * 1000.0f, "frame-rate window"), "frame-rate window");
+    oEngine->lTimer = Lng(oEngine->lTimer) + NearestI32(d * 1000.0f, "frame-rate window");
     g.sngPauseStart = now;
 }
 

@@ -1,4 +1,5 @@
-// The start screen and the mouse pointer.
+// The start screen and the mouse pointer; a controller's buttons stand in
+// for the mouse's.
 #include <cmath>
 
 #include "base/Numeric.h"
@@ -14,6 +15,7 @@ const std::string kRightClick = "Right Click to Begin the game";
 // The button's active area lies 20 pixels above its picture (420 to 469);
 // the highlight and the click share it.
 bool OnHighScoreButton(int32_t x, int32_t y) { return x >= 221 && x <= 419 && y >= 401 && y <= 449; }
+constexpr int32_t kButtonMiddleY = 425;
 
 }  // namespace
 
@@ -34,12 +36,24 @@ void frmKelvo::CheckKeysStartScreen() {
         // A left click taken takes the pass; the right button waits.
         return;
     }
-    if (platform.mouse.AsyncButton(MouseButton::Right)) blnGameStarted = true;
+    if (platform.mouse.AsyncButton(MouseButton::Right)) {
+        blnGameStarted = true;
+        return;
+    }
+    // A controller: the south button or Start plays, the north one is a
+    // click on the high-score button.
+    if (oInput->PadPressed(pad::SOUTH) || oInput->PadPressed(pad::START)) {
+        blnGameStarted = true;
+    } else if (oInput->PadPressed(pad::NORTH)) {
+        blnHighScoreScreen = true;
+        PlayWave(pathBigExplosion_);
+        ClickExplosion(kButtonMiddleX, kButtonMiddleY);
+    }
 }
 
 void frmKelvo::DrawPointer() {
     const int32_t k = NearestI32(std::floor(g.sngPointerFrame - 1.0f), "pointer frame");
-    GeSprite& pointer = WorkSprite("Pointer", Mul32(27, k, "pointer frame"), 0, 27, 46);
+    GeSprite& pointer = WorkSprite("Pointer", 27 * Lng(k), 0, 27, 46);
     // Climbs by 0.1 from 1 to just below 9, then starts again: 81 passes,
     // eight pictures; the ninth picture of the sheet is never reached.
     const double v = static_cast<double>(g.sngPointerFrame) + 0.1;

@@ -1,5 +1,9 @@
 #include "platform/demo/DemoFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -7,6 +11,7 @@
 #include <new>
 
 #include "base/LittleEndian.h"
+#include "system/FileReplacement.h"
 #include "system/InputFile.h"
 
 namespace kelvo::demo {
@@ -32,20 +37,39 @@ const char* ChannelName(Channel c) {
 
 // --- writing ---
 
-Writer::Writer(const std::string& path, const Header& header) : path_(path) {
-    // Open for reading too, so that the run of a score can be read back; a
-    // file that may only be written still takes the demo, without runs.
-    std::FILE* f = std::fopen(path.c_str(), "w+b");
-    if (!f && errno == EACCES) f = std::fopen(path.c_str(), "wb");
-    if (!f) throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
-    Open(f, header);
+namespace {
+
+// Made here or emptied, for reading too so that the run of a score can be
+// read back; a file that may only be written still takes the demo, without
+// runs. made says whether the file is the writer's own.
+int OpenDemoFile(const std::string& path, bool& made) {
+    for (const int access : {O_RDWR, O_WRONLY}) {
+        const int flags = access | O_CREAT | O_CLOEXEC | O_NOCTTY;
+        int fd = ::open(path.c_str(), flags | O_EXCL, 0666);
+        made = fd >= 0;
+        if (!made && errno == EEXIST) fd = ::open(path.c_str(), flags | O_TRUNC, 0666);
+        if (fd >= 0 || errno != EACCES) return fd;
+    }
+    return -1;
 }
 
-Writer::Writer(std::FILE* file, const std::string& name, const Header& header) : path_(name) { Open(file, header); }
+}  // namespace
 
-void Writer::Open(std::FILE* file, const Header& header) {
+Writer::Writer(const std::string& path, const Header& header) : path_(path) {
+    file_.fd = OpenDemoFile(path, made_);
+    if (file_.fd < 0) {
+        throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
+    }
+    Open(header);
+}
+
+Writer::Writer(int fd, const std::string& name, const Header& header) : path_(name) {
+    file_.fd = fd;
+    Open(header);
+}
+
+void Writer::Open(const Header& header) {
     lastIndex_.fill(-1);
-    file_.reset(file);
     std::string fields;
     {
         // The header's fields go through the same encoders as the records.
@@ -67,6 +91,10 @@ void Writer::Open(std::FILE* file, const Header& header) {
 }
 
 Writer::~Writer() = default;
+
+Writer::Descriptor::~Descriptor() {
+    if (fd >= 0) ::close(fd);
+}
 
 void Writer::Byte(uint8_t b) { pending_.push_back(static_cast<char>(b)); }
 
@@ -145,6 +173,7 @@ void Writer::Seed(int64_t index, uint64_t seed) {
 }
 
 void Writer::Pump(int64_t index, bool open) {
+    ++passes_;
     Begin(open ? static_cast<uint8_t>(Channel::Pump) : static_cast<uint8_t>(RecordType::PumpClosed), Channel::Pump,
           index);
 }
@@ -192,46 +221,98 @@ void Writer::End(const Ending& e) {
 }
 
 void Writer::Flush() {
-    if (!file_) {
-        // Abandoned or closed: nothing more is kept.
+    if (abandoned_) {
+        // Let go of: nothing more is kept.
         pending_.clear();
         summedUpTo_ = 0;
         return;
     }
+    if (!broken_.empty()) {
+        pending_.clear();
+        throw DemoError(DemoError::Kind::Unwritable, broken_);
+    }
+    if (file_.fd < 0) return;
     // The checksum of an unfinished stretch is kept up to date, so the
     // bytes already handed to the file can go.
     sum_.Add(pending_.data() + summedUpTo_, pending_.size() - summedUpTo_);
-    const bool ok =
-        pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size();
-    written_ += static_cast<int64_t>(pending_.size());
+    const int error = WriteAll(file_.fd, pending_.data(), pending_.size());
+    const size_t n = pending_.size();
+    const bool endsInASum = n > 0 && summedUpTo_ == n;
     pending_.clear();
     summedUpTo_ = 0;
-    if (!ok || std::fflush(file_.get()) != 0) {
-        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    if (error) Break(error);
+    written_ += static_cast<int64_t>(n);
+    if (endsInASum) {
+        vouched_ = written_;
+        vouchedPasses_ = passes_;
     }
 }
 
 void Writer::Close() {
+    if (abandoned_ || (file_.fd < 0 && broken_.empty())) return;
+    const int64_t before = vouched_, beforePasses = vouchedPasses_;
     Flush();
-    std::FILE* f = file_.release();
-    if (f && std::fclose(f) != 0) {
-        throw DemoError(DemoError::Kind::Unwritable, path_ + ": cannot write the demo: " + std::strerror(errno));
+    // A disk may take the bytes and fail to keep them (delayed allocation,
+    // a network file system): the end record counts once the disk says so.
+    // What cannot be synced (a pipe, a device) is taken as written.
+    if (::fsync(file_.fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        vouched_ = before;
+        vouchedPasses_ = beforePasses;
+        Break(error);
+    }
+    const int fd = file_.fd;
+    file_.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        broken_ = path_ + ": cannot write the demo: " + std::strerror(errno);
+        throw DemoError(DemoError::Kind::Unwritable, broken_);
     }
 }
 
+void Writer::Break(int error) {
+    broken_ = path_ + ": cannot write the demo: " + std::strerror(error);
+    struct stat mine {
+    }, named{};
+    // Only a plain file is cut back; a device or a pipe keeps what it took.
+    if (::fstat(file_.fd, &mine) == 0 && S_ISREG(mine.st_mode)) {
+        if (vouched_ == 0 && made_ && ::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev &&
+            named.st_ino == mine.st_ino) {
+            ::unlink(path_.c_str());
+        } else if (::ftruncate(file_.fd, vouched_) != 0) {
+            broken_ += std::string("; the demo is left damaged: ") + std::strerror(errno);
+        } else if (vouched_ > 0) {
+            broken_ += vouchedPasses_ > 0 ? "; the demo is cut short after pass " + std::to_string(vouchedPasses_)
+                                          : std::string("; the demo is cut short before its first pass");
+        }
+    }
+    throw DemoError(DemoError::Kind::Unwritable, broken_);
+}
+
+void Writer::Abandon() {
+    abandoned_ = true;
+    pending_.clear();
+    summedUpTo_ = 0;
+    if (file_.fd >= 0) ::close(file_.fd);
+    file_.fd = -1;
+}
+
 std::string Writer::SoFar(const Ending& e) {
+    if (abandoned_) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
     Flush();
-    std::FILE* f = file_.get();
-    const auto unreadable = [&] {
-        return DemoError(DemoError::Kind::Unreadable, path_ + ": cannot read the demo back: " + std::strerror(errno));
-    };
-    if (!f) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
+    if (file_.fd < 0) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
+    // Read at offsets, so the next records still go after the last.
     std::string bytes(static_cast<size_t>(written_), '\0');
-    errno = EIO;
-    if (std::fseek(f, 0, SEEK_SET) != 0) throw unreadable();
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    // The next records go after the last, whatever the read did.
-    if (std::fseek(f, 0, SEEK_END) != 0 || got != bytes.size()) throw unreadable();
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r = ::pread(file_.fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            throw DemoError(DemoError::Kind::Unreadable,
+                            path_ + ": cannot read the demo back: " + std::strerror(errno));
+        }
+        got += static_cast<size_t>(r);
+    }
     // The end record through the same encoders, on a copy of the stretch's
     // checksum, which the recording keeps going with.
     const Fnv32 sum = sum_;

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,14 +105,22 @@ private:
 };
 
 // Appends records as the game goes; Flush hands them to the file.
+//
+// A write the file refuses (a full disk) breaks the writer for good: the
+// file is cut back to its last checksum, so it holds what a playback plays
+// of a demo cut short, never an end record after a gap, and a file the
+// writer made that holds nothing whole is removed again. Every call that
+// writes from then on throws the same DemoError (Unwritable), which names
+// the file and the pass the demo stops after.
 class Writer {
 public:
-    // Creates or truncates the file; throws DemoError (Unwritable) when it
-    // cannot.
+    // Creates or truncates the file, for reading back too where it may;
+    // throws DemoError (Unwritable) when it cannot.
     Writer(const std::string& path, const Header& header);
-    // Writes to a file already open for reading and writing (a scratch file
-    // without a name), which it then owns; name only names it in messages.
-    Writer(std::FILE* file, const std::string& name, const Header& header);
+    // Writes to a descriptor already open for reading and writing (a scratch
+    // file without a name), which it then owns, even when it throws; name
+    // only names it in messages. Such a file is cut back, never removed.
+    Writer(int fd, const std::string& name, const Header& header);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -134,6 +140,8 @@ public:
     void End(const Ending& e);
     // Throws DemoError (Unwritable) when the file cannot take the bytes.
     void Flush();
+    // Flushes and closes the file, once the disk has confirmed that it holds
+    // every byte; throws as Flush does.
     void Close();
     // The whole demo as if the game ended now with e: every byte written so
     // far, read back from the file, and the end record. The recording goes
@@ -141,11 +149,12 @@ public:
     std::string SoFar(const Ending& e);
     // Bytes handed to the file so far.
     int64_t Written() const { return written_; }
-    // Lets the file go: from now on records are dropped.
-    void Abandon() { file_.reset(); }
+    // Lets the file go: from now on records are dropped, and neither Flush
+    // nor Close throws.
+    void Abandon();
 
 private:
-    void Open(std::FILE* file, const Header& header);
+    void Open(const Header& header);
     void Begin(uint8_t type, Channel c, int64_t index);
     void Byte(uint8_t b);
     void Varint(uint64_t v);
@@ -153,16 +162,28 @@ private:
     void String(const std::string& s);
     void WriteTotals(const Totals& t);  // the body a check and the end share
     void Sum();                         // the checksum of the stretch, then a new stretch
+    // Cuts the file back to its last checksum and throws.
+    [[noreturn]] void Break(int error);
 
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor();
     };
 
     std::string path_;
     // Owned from the start, so a header the file refuses closes it again.
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    Descriptor file_;
+    bool made_ = false;    // the writer made the file
+    int64_t written_ = 0;  // the bytes the file holds
+    // Those up to its last checksum (of the header, a check or the end),
+    // which is as far as a playback of a demo cut short goes, and the
+    // passes they hold.
+    int64_t vouched_ = 0;
+    int64_t vouchedPasses_ = 0;
+    int64_t passes_ = 0;  // the passes recorded so far
+    std::string broken_;  // the failure that broke the writer
+    bool abandoned_ = false;
     std::string pending_;
-    int64_t written_ = 0;
     size_t summedUpTo_ = 0;
     // 32-bit FNV-1a, the checksum of the header and of the stretch before
     // each check and end record.

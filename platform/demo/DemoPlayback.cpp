@@ -220,16 +220,21 @@ int64_t Playback::Begin(Channel c) {
     if (!r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End)) {
         return k;
     }
-    if (r->type == static_cast<uint8_t>(RecordType::Failure) && r->channel == c && r->index == k) {
-        ++pos_;
-        throw GameFailure(demo_.texts[r->ref]);
-    }
+    if (r->type == static_cast<uint8_t>(RecordType::Failure) && r->channel == c && r->index == k) Failed(*r);
     // A record for a call that has gone by without taking it.
     const int64_t done = calls_.Made(r->channel);
-    if (r->index < done && !(r->channel == c && r->index == k)) {
-        OutOfStep(std::string("the recording has a ") + ChannelName(r->channel) + " reading the game did not take");
-    }
+    if (r->index < done && !(r->channel == c && r->index == k)) LeftBehind(*r);
     return k;
+}
+
+// Out of the way of every reading's path (no strings made on it).
+void Playback::Failed(const Record& r) {
+    ++pos_;
+    throw GameFailure(demo_.texts[r.ref]);
+}
+
+void Playback::LeftBehind(const Record& r) const {
+    OutOfStep(std::string("the recording has a ") + ChannelName(r.channel) + " reading the game did not take");
 }
 
 const Record& Playback::Required(Channel c, int64_t k) {

@@ -77,6 +77,8 @@ private:
     const Record& Required(Channel c, int64_t k);
     // The call and the record it must have.
     const Record& Recorded(Channel c) { return Required(c, Begin(c)); }
+    [[noreturn, gnu::noinline, gnu::cold]] void Failed(const Record& r);
+    [[noreturn, gnu::noinline, gnu::cold]] void LeftBehind(const Record& r) const;
     [[noreturn]] void OutOfStep(const std::string& what) const;
     [[noreturn]] void RanOut() const;
     void Verify(const Totals& t, bool hashToo) const;

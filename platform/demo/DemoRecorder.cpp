@@ -191,7 +191,7 @@ Recorder::Recorder(Platform& base, const std::string& path, const Header& header
       parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
       platform_(parts_.On(base)) {}
 
-Recorder::Recorder(Platform& base, std::FILE* scratch, const Header& header)
+Recorder::Recorder(Platform& base, int scratch, const Header& header)
     : base_(base),
       writer_(scratch, "the game's recording", header),
       scratch_(true),
@@ -200,6 +200,11 @@ Recorder::Recorder(Platform& base, std::FILE* scratch, const Header& header)
 
 Recorder::~Recorder() {
     if (finished_) return;
+    // A scratch recording is nobody's file: it just goes, unsynced.
+    if (scratch_) {
+        writer_.Abandon();
+        return;
+    }
     try {
         Finish(kExitFailed, "the recording stopped before the game ended", std::nullopt);
     } catch (...) {}

@@ -19,10 +19,11 @@ class Recorder {
 public:
     // Throws DemoError (Unwritable) when the file cannot be written.
     Recorder(Platform& base, const std::string& path, const Header& header);
-    // Records into a scratch file the recorder then owns (ScratchFile.h),
-    // for a game that records itself without being asked: a file that fails
-    // or grows past the demo's limit stops the recording, never the game.
-    Recorder(Platform& base, std::FILE* scratch, const Header& header);
+    // Records into a scratch file's descriptor, which the recorder then owns
+    // even when it throws (ScratchFile.h), for a game that records itself
+    // without being asked: a file that fails or grows past the demo's limit
+    // stops the recording, never the game.
+    Recorder(Platform& base, int scratch, const Header& header);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -49,8 +49,16 @@ struct LayerParts {
     }
     // The Platform the game runs on: these parts, in the base's folders.
     Platform On(const Platform& base) const {
-        return Platform{*display,           *keyboard,          *mouse, *audio, *clock, *random, *messageBox,
-                        base.programFolder, base.highScoresFile};
+        return Platform{*display,
+                        *keyboard,
+                        *mouse,
+                        *audio,
+                        *clock,
+                        *random,
+                        *messageBox,
+                        base.programFolder,
+                        base.highScoresFile,
+                        base.highScoresInMemory};
     }
 };
 

@@ -23,8 +23,8 @@ public:
     void WaitUntil(double t) override { clock_.AdvanceTo(t); }
 
     void Take() override {
-        Surface& back = *display_.back_;
-        display_.taken_->BltFast(0, 0, back, Rect{0, 0, back.Width(), back.Height()});
+        copied_ = display_.keepLastFrame;
+        if (copied_) display_.Copy(display_.taken_);
         fresh_ = true;
     }
 
@@ -45,7 +45,7 @@ public:
         lastSwap_ = at;
         if (!fresh_) return true;
         fresh_ = false;
-        std::swap(display_.last_, display_.taken_);
+        if (copied_) std::swap(display_.last_, display_.taken_);
         display_.shownAt.push_back(at);
         ++display_.shown;
         return true;
@@ -57,7 +57,8 @@ private:
     double refreshHz_;
     bool vsync_;
     double presentCost_;
-    bool fresh_ = false;  // a picture taken and not shown yet
+    bool fresh_ = false;   // a picture taken and not shown yet
+    bool copied_ = false;  // and its copy kept in taken_
     bool swapped_ = false;
     double lastSwap_ = 0;
 };
@@ -69,8 +70,8 @@ HeadlessDisplay::~HeadlessDisplay() = default;
 bool HeadlessDisplay::Open(int32_t w, int32_t h, int32_t bpp) {
     if (failOpen || bpp != 16) return false;
     back_ = std::make_unique<Surface>(w, h, &text_);
-    last_ = std::make_unique<Surface>(w, h);
-    taken_ = std::make_unique<Surface>(w, h);
+    last_.reset();
+    taken_.reset();
     openedBpp = bpp;
     return true;
 }
@@ -94,8 +95,15 @@ void HeadlessDisplay::Flip() {
         return;
     }
     if (minimised) return;
-    last_->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
+    if (keepLastFrame) Copy(last_);
     ++shown;
+}
+
+void HeadlessDisplay::Copy(std::unique_ptr<Surface>& to) {
+    if (!to || to->Width() != back_->Width() || to->Height() != back_->Height()) {
+        to = std::make_unique<Surface>(back_->Width(), back_->Height());
+    }
+    to->BltFast(0, 0, *back_, Rect{0, 0, back_->Width(), back_->Height()});
 }
 
 void HeadlessDisplay::Close() {
@@ -150,6 +158,8 @@ void HeadlessMouse::Hold(Change change) {
     pressedSinceQuery[0] = pressedSinceQuery[1] = false;
 }
 
+bool HeadlessMouse::Away() const { return acquired && !(hold_.Windowed() ? Over() : Taken()); }
+
 bool HeadlessMouse::Acquire() {
     acquired = !failAcquire;
     ++acquisitions;
@@ -165,56 +175,78 @@ void HeadlessMouse::Unacquire() {
     hold_.Unacquire();
 }
 
-void HeadlessMouse::SetInUse(bool on) {
-    Hold([&] { hold_.InUse(on); });
-}
-
 void HeadlessMouse::FocusChanged(bool inFront) {
     Hold([&] { hold_.Focus(inFront); });
 }
 
 void HeadlessMouse::WindowedChanged(bool windowed) {
     Hold([&] { hold_.Windowed(windowed); });
+    // The system pointer comes out where the game's is, as the SDL back end
+    // puts it there.
+    if (windowed) {
+        const Rect shown = LetterboxRect(windowW, windowH, kScreenWidth, kScreenHeight, false);
+        const Position at = follower_.At();
+        pointer_ = seen_ = WindowAt(at.x, at.y, shown, kScreenWidth, kScreenHeight);
+        moved_ = false;
+    }
 }
 
 void HeadlessMouse::Move(int32_t dx, int32_t dy) {
-    if (Away()) return;  // the desktop's motion
+    if (hold_.Windowed()) {
+        PointTo(pointer_.x + dx, pointer_.y + dy);
+        return;
+    }
+    if (!Taken()) return;  // the desktop's motion
     pendingX += dx;
     pendingY += dy;
+}
+
+void HeadlessMouse::PointTo(int32_t x, int32_t y) {
+    const bool wasOver = Over();
+    pointer_ = {x, y};
+    // The window sees the pointer while it is over it, and where it crossed
+    // the edge on its way out; then nothing until it comes back.
+    if (!Over() && !wasOver) return;
+    const Position seen{std::clamp(x, 0, windowW - 1), std::clamp(y, 0, windowH - 1)};
+    if (seen == seen_) return;
+    seen_ = seen;
+    moved_ = true;
 }
 
 MouseState HeadlessMouse::ReadState() {
     if (!acquired) throw GameFailure("mouse read failed: the mouse is not acquired");
     MouseState s;
-    if (!Taken()) return s;
-    s.dx = pendingX;
-    s.dy = pendingY;
-    pendingX = pendingY = 0;
-    s.buttons[0] = down[0] && !swallowed_[0] ? kKeyDown : 0;
-    s.buttons[1] = down[1] && !swallowed_[1] ? kKeyDown : 0;
+    if (hold_.Windowed()) {
+        if (moved_) {
+            const Rect shown = LetterboxRect(windowW, windowH, kScreenWidth, kScreenHeight, false);
+            const Counts c = follower_.To(PictureAt(seen_.x, seen_.y, shown, kScreenWidth, kScreenHeight));
+            s.dx = c.dx;
+            s.dy = c.dy;
+            moved_ = false;
+        }
+    } else if (Taken()) {
+        s.dx = pendingX;
+        s.dy = pendingY;
+        pendingX = pendingY = 0;
+        follower_.Gave(s.dx, s.dy);
+    }
+    if (!Away()) {
+        s.buttons[0] = down[0] ? kKeyDown : 0;
+        s.buttons[1] = down[1] ? kKeyDown : 0;
+    }
     return s;
 }
 
 bool HeadlessMouse::AsyncButton(MouseButton b) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (Away()) return false;
-    const bool answer = (down[i] && !swallowed_[i]) || pressedSinceQuery[i];
+    const bool answer = !Away() && (down[i] || pressedSinceQuery[i]);
     pressedSinceQuery[i] = false;
     return answer;
 }
 
 void HeadlessMouse::SetButton(MouseButton b, bool isDown) {
     const int i = b == MouseButton::Left ? 0 : 1;
-    if (!isDown) swallowed_[i] = false;
-    if (isDown && !down[i]) {
-        bool took = false;
-        Hold([&] { took = hold_.Click(); });
-        if (took) {
-            swallowed_[i] = true;
-        } else if (!Away()) {
-            pressedSinceQuery[i] = true;
-        }
-    }
+    if (isDown && !down[i] && !Away()) pressedSinceQuery[i] = true;
     down[i] = isDown;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ControllerMap.h"
 #include "platform/FramePacer.h"
 #include "platform/Platform.h"
+#include "platform/PointerFollower.h"
 #include "platform/PointerHold.h"
 #include "system/ExecutableFolder.h"
 
@@ -51,8 +52,12 @@ public:
     int64_t frames = 0;  // flips so far
     int64_t pumps = 0;
     int32_t openedBpp = 0;
-    // The last picture shown (a copy of the back buffer at the last Flip that
-    // showed one; a minimised window shows nothing).
+    // Tests that read the pictures shown ask for them: from then on each
+    // Flip that shows one copies the back buffer, which is otherwise never
+    // copied (a copy a frame would cost as much as the whole clear).
+    bool keepLastFrame = false;
+    // The last picture shown while kept (a minimised window shows nothing);
+    // null before the first.
     const Surface* LastFrame() const { return last_.get(); }
 
     // Window events the next PumpEvents delivers, in order, as the window
@@ -90,6 +95,8 @@ private:
     class Screen;
 
     void SetFocus(bool inFront);
+    // The back buffer into `to`, made or remade at its size.
+    void Copy(std::unique_ptr<Surface>& to);
 
     std::unique_ptr<Surface> back_, last_, taken_;
     HeadlessKeyboard& keyboard_;
@@ -122,36 +129,47 @@ public:
     int64_t reads = 0;
 };
 
-// The game holds the pointer as PointerHold says: not while the window is
-// away, and in a window only on the screens that read the mouse. While it is
-// not held the mouse belongs to the desktop: the game's reads answer no motion
-// and no buttons, and what the mouse does then is never seen. The click in
-// the window that takes it again is not seen either.
+// The mouse as the desktop back end has it. Full screen holds the pointer
+// while the window is in front (PointerHold): the game reads the device's
+// motion, and nothing while away. A window never holds it: the system
+// pointer moves over the window and beyond (PointTo), the game's pointer
+// follows it while it is over the window and stays at the picture's edge
+// where it left, and a click is the game's where the pointer is over the
+// window.
 class HeadlessMouse : public Mouse {
 public:
     bool Acquire() override;
     MouseState ReadState() override;
     bool AsyncButton(MouseButton b) override;
     void Unacquire() override;
-    void SetInUse(bool inUse) override;
+    void SetInUse(bool inUse) override { inUse_ = inUse; }
 
+    // The device's motion in counts; in a window the system pointer moves
+    // as many pixels.
     void Move(int32_t dx, int32_t dy);
-    // A button pressed or let go with the pointer over the window.
+    // In a window: the system pointer to (x, y) of the window, in its pixels,
+    // which may be off the window.
+    void PointTo(int32_t x, int32_t y);
+    // A button pressed or let go, with the pointer where it is.
     void SetButton(MouseButton b, bool down);
     // Told by the display when the window comes to the front or leaves it,
     // and when it becomes a window or full screen.
     void FocusChanged(bool inFront);
     void WindowedChanged(bool windowed);
 
+    // The window's size in pixels, for the picture's place in it.
+    int32_t windowW = 640, windowH = 480;
     int32_t pendingX = 0, pendingY = 0;
     bool down[2] = {false, false};
     bool pressedSinceQuery[2] = {false, false};
     bool failAcquire = false;
     bool acquired = false;
-    // Held by the game.
+    // Held by the game (full screen, in front).
     bool Taken() const { return hold_.Held(); }
-    // Acquired, but the desktop has the mouse.
-    bool Away() const { return acquired && !Taken(); }
+    // Whether the screen shown draws a pointer of its own.
+    bool InUse() const { return inUse_; }
+    // Where the system pointer is over the window, in its pixels.
+    Position Pointer() const { return pointer_; }
     int64_t acquisitions = 0;  // including every taking again
 
 private:
@@ -159,9 +177,17 @@ private:
     // the mouse did before.
     template <typename Change>
     void Hold(Change change);
+    // Acquired, but the mouse's motion and clicks are not the game's: full
+    // screen away from the front, or a window with the pointer off it.
+    bool Away() const;
+    bool Over() const { return pointer_.x >= 0 && pointer_.y >= 0 && pointer_.x < windowW && pointer_.y < windowH; }
 
     PointerHold hold_;
-    bool swallowed_[2] = {false, false};  // the button that took the pointer, until let go
+    PointerFollower follower_;
+    bool inUse_ = true;
+    Position pointer_{};  // the system pointer, in the window's pixels
+    Position seen_{};     // where the window last saw it: its edge once it has left
+    bool moved_ = false;  // seen_ changed since the game last read the mouse
 };
 
 class HeadlessAudio : public AudioDevice {

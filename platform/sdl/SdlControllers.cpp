@@ -32,6 +32,9 @@ PadButton SdlControllers::ButtonOf(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
         case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
         case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
         default: return PadButton::Other;
     }

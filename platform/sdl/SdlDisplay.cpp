@@ -7,7 +7,6 @@ namespace kelvo::sdl {
 bool SdlDisplay::PumpEvents() {
     window_.Idle();
     events_.Drain();
-    if (audio_) audio_->Reap();
     SdlWindow::ThrowIfLost();
     return !events_.QuitRequested() && !process::TerminationRequested();
 }

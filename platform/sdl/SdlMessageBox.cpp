@@ -5,6 +5,7 @@
 #include "base/Failure.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/WrapText.h"
+#include "platform/sdl/X11Watch.h"
 
 namespace kelvo::sdl {
 
@@ -22,7 +23,10 @@ Answer SdlMessageBox::AskYesNoCancel(const std::string& title, const std::string
     };
     int id = -1;
     if (!Show(title, text, buttons, 3, &id)) {
-        throw GameFailure("cannot show the question \"" + title + "\": " + SDL_GetError());
+        const std::string why = SDL_GetError();
+        // A question the lost display took with it is that one failure.
+        if (const char* lost = x11::Probe()) throw GameFailure(std::string("the display was lost: ") + lost);
+        throw GameFailure("cannot show the question \"" + title + "\": " + why);
     }
     if (id == 0) return Answer::Yes;
     if (id == 1) return Answer::No;

@@ -1,5 +1,6 @@
-// The game's mouse on the pointer the window holds: motion and buttons while
-// it is held, nothing while the desktop has it.
+// The game's mouse on the pointer over its window (SdlPointer): full screen,
+// the device's motion and buttons while it is held; in a window, the way to
+// the system pointer and the buttons pressed over the window.
 #pragma once
 
 #include "platform/Input.h"

@@ -27,8 +27,8 @@ struct SdlPlatform::Impl {
           controllers(controllerSubsystem),
           window(options, text),
           pointer(window),
-          events(window, pointer, controllers),
-          display(window, events, mixer.get()),
+          events(window, pointer, controllers, options, mixer.get()),
+          display(window, events),
           keyboard(events, controllers),
           mouse(events, pointer),
           clock(window),
@@ -41,7 +41,9 @@ struct SdlPlatform::Impl {
                    random,
                    messageBox,
                    std::move(files.dataFolder),
-                   std::move(files.highScoresFile)} {}
+                   std::move(files.highScoresFile)} {
+        if (mixer) mixer->SetVolume(options.settings.volume, options.settings.mute);
+    }
 
     // Declared in the order of making; given back in the reverse order, the
     // subsystems last.

@@ -1,17 +1,21 @@
-// The pointer over the game's window: held (SDL's relative mode, which hides
-// and confines it) as PointerHold decides, and the button presses and wheel
-// turns the event queue saw since the game last asked.
+// The pointer over the game's window. Full screen holds it (SDL's relative
+// mode, which hides and confines it) as PointerHold decides, and the game
+// reads the device's motion. A window never holds it: the game's pointer
+// follows the system pointer while it is over the window, at the picture
+// pixel under it, and stops at the picture's edge where it leaves; the
+// system's own pointer is hidden over the window while a screen draws the
+// game's. Also the button presses and wheel turns the event queue saw since
+// the game last asked.
 //
 // Switching away must not end or break the game, so losing the focus only
-// lets the pointer go; it is taken again when the window comes back. In a
-// window the pointer is held only on the screens that read the mouse, and the
-// click that takes it again only takes it.
+// lets the pointer go; full screen takes it again when the window comes back.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
+#include "platform/PointerFollower.h"
 #include "platform/PointerHold.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -26,8 +30,12 @@ public:
     void Unacquire();
     void SetInUse(bool inUse);
     bool Held() const { return hold_.Held(); }
-    // The buttons down, without the one that took the pointer until it is let go.
-    Uint32 Unswallowed(Uint32 buttons);
+    // Whether motion and clicks now are the game's: held, or in a window
+    // with the pointer over it.
+    bool Game() const { return hold_.Windowed() ? over_ : hold_.Held(); }
+    // The counts the game's pointer moves by since the last read: the
+    // device's motion while held, the way to the system pointer in a window.
+    Counts TakeMotion();
     // True once per press of the button (0 left, 1 right) since the last call.
     bool TakePress(int button);
     int32_t TakeWheel();
@@ -39,17 +47,28 @@ public:
     // A button pressed over the window (SDL reports no others).
     void ButtonDown(Uint8 button);
     void Wheel(int32_t steps) { wheel_ += steps; }
+    // The system pointer moved to (x, y) of the window, in its points.
+    void Moved(int32_t x, int32_t y);
+    void Entered() { over_ = true; }
+    void Left();
 
 private:
-    // Relative mode follows the hold.
+    // Relative mode and the system pointer's visibility follow the hold.
     void Apply();
 
     const SdlWindow& window_;
     PointerHold hold_;
+    PointerFollower follower_;
     bool applied_ = false;
-    Uint32 swallowed_ = 0;
+    bool inUse_ = true;
+    int cursorShown_ = -1;  // SDL_ShowCursor as set last
     bool pressed_[2] = {false, false};
     int32_t wheel_ = 0;
+    // In a window: where the system pointer was last seen, and whether that
+    // changed since the game last read the mouse.
+    bool over_ = false;
+    int32_t seenX_ = 0, seenY_ = 0;
+    bool moved_ = false;
 };
 
 }  // namespace kelvo::sdl

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/Failure.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/Letterbox.h"
+#include "platform/sdl/LibraryLines.h"
 #include "platform/sdl/SdlPacing.h"
 #include "platform/sdl/X11Watch.h"
 
@@ -39,8 +40,10 @@ SDL_Window* CreateGameWindow(int w, int h, Uint32 flags) {
 
 VideoSubsystem::VideoSubsystem() {
     x11::Watch();
+    LibraryLines said;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw GameFailure(std::string("cannot start SDL video: ") + SDL_GetError());
+        const std::string why = SDL_GetError();
+        throw GameFailure("cannot start SDL video: " + why + said.Failed());
     }
     // Where no display can be reached SDL falls back on a driver that
     // shows nothing, and the game would run unseen.
@@ -48,8 +51,9 @@ VideoSubsystem::VideoSubsystem() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         const char* x = std::getenv("DISPLAY");
         throw GameFailure(
-            std::string("there is no display to show the game on") +
-            (x && *x ? std::string(" (cannot reach the X display ") + x + ")" : std::string(" (DISPLAY is not set)")));
+            std::string("there is no display to show the game on (") +
+            (x && *x ? std::string("cannot reach the X display ") + x : std::string("DISPLAY is not set")) +
+            said.Failed() + ")");
     }
 }
 
@@ -64,8 +68,7 @@ VideoSubsystem::~VideoSubsystem() {
 bool SdlWindow::Open(int32_t w, int32_t h, int32_t bpp) {
     Close();
     if (bpp != 16 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.integerScale ? "nearest" : "linear");
-    fullscreen_ = !options_.windowed;
+    fullscreen_ = options_.settings.fullscreen;
     windowedW_ = w;
     windowedH_ = h;
     // Resizable in both modes, since Alt+Enter can make either a window.
@@ -115,6 +118,7 @@ void SdlWindow::Flip() {
     ThrowIfLost();
     if (deviceReset_) {
         pacer_.Drop();
+        prescaled_.reset();
         texture_.reset();
         renderer_.reset();
         if (!MakeRenderer(picW_, picH_)) {
@@ -130,11 +134,13 @@ void SdlWindow::Close() {
     terminationPoll_.reset();
     if (x11::Lost()) {
         // Nothing is left to give back to a server that is gone.
+        prescaled_.release();
         texture_.release();
         renderer_.release();
         window_.release();
     }
     if (window_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    prescaled_.reset();
     texture_.reset();
     renderer_.reset();
     window_.reset();
@@ -190,7 +196,61 @@ bool SdlWindow::MakeRenderer(int32_t w, int32_t h) {
     if (!renderer_) return false;
     SetPlan(SetUpPacing(window_.get(), renderer_.get()));
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h));
+    textureMode_ = -1;
     return texture_ != nullptr;
+}
+
+void SdlWindow::SetScaleMode(SDL_Texture* texture, int& set, SDL_ScaleMode mode) {
+    if (set == mode) return;
+    SDL_SetTextureScaleMode(texture, mode);
+    set = mode;
+}
+
+SDL_Texture* SdlWindow::Scaled(const Rect& shown) {
+    const Scaling scaling = options_.settings.scaling;
+    const int32_t k = SharpFactor(shown, picW_, picH_);
+    const bool whole = shown.Width() == picW_ * k && shown.Height() == picH_ * k;
+    // Whole multiples are nearest pixels in every mode but smooth; sharp
+    // scaling by less than the picture's own size, or where the renderer
+    // cannot draw into a texture, is smooth scaling.
+    if (scaling == Scaling::Integer || (scaling == Scaling::Sharp && whole)) {
+        SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeNearest);
+        return texture_.get();
+    }
+    if (scaling == Scaling::Smooth || k == 1 || !SDL_RenderTargetSupported(renderer_.get())) {
+        SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeLinear);
+        return texture_.get();
+    }
+    // Sharp: nearest pixels up to k times, into a texture that is then
+    // scaled smoothly down to the size shown.
+    if (!prescaled_ || prescaledFactor_ != k) {
+        prescaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           picW_ * k, picH_ * k));
+        if (!prescaled_) throw GameFailure(std::string("cannot make the sharp picture: ") + SDL_GetError());
+        SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+        prescaledFactor_ = k;
+    }
+    SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0 ||
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr) != 0 ||
+        SDL_SetRenderTarget(renderer_.get(), nullptr) != 0) {
+        throw GameFailure(std::string("cannot draw the sharp picture: ") + SDL_GetError());
+    }
+    return prescaled_.get();
+}
+
+bool SdlWindow::PictureInWindow(Rect& shown) const {
+    if (!renderer_ || !window_ || picW_ <= 0) return false;
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
+    const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.settings.scaling == Scaling::Integer);
+    if (r.Empty()) return false;
+    // The renderer counts pixels, the mouse the window's points.
+    const auto points = [](int32_t v, int win, int out) { return static_cast<int32_t>(int64_t{v} * win / out); };
+    shown = Rect{points(r.left, winW, outW), points(r.top, winH, outH), points(r.right, winW, outW),
+                 points(r.bottom, winH, outH)};
+    return !shown.Empty();
 }
 
 double SdlWindow::Now() { return SteadySeconds(); }
@@ -210,12 +270,13 @@ bool SdlWindow::Show(int32_t refreshes) {
     if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
         SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     }
-    const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.integerScale);
+    const Rect r = LetterboxRect(outW, outH, picW_, picH_, options_.settings.scaling == Scaling::Integer);
     if (r.Empty()) return false;  // nothing to show while minimised
+    SDL_Texture* picture = Scaled(r);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     const SDL_Rect dst{r.left, r.top, r.Width(), r.Height()};
-    if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst) != 0) {
+    if (SDL_RenderCopy(renderer_.get(), picture, nullptr, &dst) != 0) {
         throw GameFailure(std::string("cannot draw the frame: ") + SDL_GetError());
     }
     if (swapControl_ && refreshes != swapInterval_ && SetSwapInterval(refreshes)) swapInterval_ = refreshes;

@@ -1,6 +1,8 @@
 // The game's window: SDL's video, the window and its renderer, the 640 x 480
-// back buffer shown through a streaming texture scaled with its aspect kept,
-// Alt+Enter's switch between full screen and a window, and the frame pacing.
+// back buffer shown through a streaming texture scaled with its aspect kept
+// (sharp by default: nearest pixels up to a whole multiple, then smoothly to
+// fit; or whole multiples only; or smoothly), Alt+Enter's switch between
+// full screen and a window, and the frame pacing.
 //
 // Frames are paced by FramePacer: the display's vsync and swap interval hold
 // them where it runs at 60 Hz or a multiple, a 60 Hz clock elsewhere; the
@@ -57,6 +59,10 @@ public:
     bool Fullscreen() const { return fullscreen_; }
     bool HasFocus() const { return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS); }
 
+    // Where the picture lies in the window, in the window's points as the
+    // mouse counts them; false while nothing is shown.
+    bool PictureInWindow(Rect& shown) const;
+
     // What the event queue hears of the window.
     void DeviceReset() { deviceReset_ = true; }
     // The window went to another display, whose rate may differ.
@@ -69,6 +75,9 @@ public:
 private:
     static bool DesktopBounds(int index, SDL_Rect& bounds);
     bool MakeRenderer(int32_t w, int32_t h);
+    // The texture to draw at `shown`, its scaling set as the settings ask.
+    SDL_Texture* Scaled(const Rect& shown);
+    static void SetScaleMode(SDL_Texture* texture, int& set, SDL_ScaleMode mode);
 
     // The pacer's side of the screen: the machine's steady clock, the upload
     // of the back buffer and the present of what was uploaded.
@@ -82,6 +91,9 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     TexturePtr texture_;
+    int textureMode_ = -1;  // the scale mode set on texture_
+    TexturePtr prescaled_;  // sharp scaling's picture at a whole multiple
+    int32_t prescaledFactor_ = 0;
     std::unique_ptr<Surface> back_;
     text::TextRenderer& text_;
     std::optional<process::TerminationPoll> terminationPoll_;

@@ -80,4 +80,10 @@ void WatchWindow(SDL_Window* window) {
 
 const char* Lost() { return gLost ? gWhy : nullptr; }
 
+const char* Probe() {
+    // Xlib learns that a connection broke when it reads from it.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && SDL_strcmp(driver, "x11") == 0) SDL_PumpEvents();
+    return Lost();
+}
+
 }  // namespace kelvo::sdl::x11

@@ -19,5 +19,10 @@ void WatchWindow(SDL_Window* window);
 // SDL must not be asked to take the window down: it would wait for the
 // server's answer for ever.
 const char* Lost();
+// Lost() once SDL's own connection has been read from, for a request that
+// failed without saying why (a message box whose helper died with the
+// server). Before the game's window exists, a broken connection ends the
+// program from here, with the one line that says the display was lost.
+const char* Probe();
 
 }  // namespace kelvo::sdl::x11

@@ -16,10 +16,16 @@ EM_JS(int, kelvo_audio_open, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     try {
-        const audio = Module.kelvoAudio = {context : new Context(), buffers : []};
-        // Browsers start sound only after the player has done something.
+        const context = new Context();
+        // Every sound goes through one gain, the page's volume and mute.
+        const output = context.createGain();
+        output.gain.value = KelvoPage.soundLevel();
+        output.connect(context.destination);
+        const audio = Module.kelvoAudio = {context : context, output : output, buffers : []};
+        // Browsers start sound only after the player has done something; a
+        // hidden page keeps its sound stopped.
         const resume = function() {
-            if (audio.context.state !== "running") audio.context.resume();
+            if (audio.context.state !== "running" && !document.hidden) audio.context.resume();
         };
         for (const type of["pointerdown", "keydown", "touchstart"]) document.addEventListener(type, resume, true);
         return 1;
@@ -44,7 +50,7 @@ EM_JS(void, kelvo_audio_play, (int id, int looping), {
     const source = audio.context.createBufferSource();
     source.buffer = audio.buffers[id];
     source.loop = !!looping;
-    source.connect(audio.context.destination);
+    source.connect(audio.output);
     source.start();
 });
 

@@ -1,6 +1,7 @@
 // The browser's faces: the very files the desktop's fontconfig finds on
 // Debian for the game's three face names, shipped beside the page under the
-// same paths.
+// same paths. The page ships only the five the game draws with: it never
+// writes in Arial that is not bold (cmake/Web.cmake).
 #include <sys/stat.h>
 
 #include <string>

@@ -1,4 +1,6 @@
-// The keyboard in DirectInput codes, from the DOM's key codes (DomKeys.h).
+// The keyboard in DirectInput codes, from the DOM's key codes (DomKeys.h),
+// with what the page presses for the player (PageKeys.h) and the game
+// controllers (WebGamepads.h) in the same snapshot, as on the desktop.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +8,8 @@
 #include "base/Failure.h"
 #include "platform/Input.h"
 #include "platform/web/DomKeys.h"
+#include "platform/web/PageKeys.h"
+#include "platform/web/WebGamepads.h"
 
 namespace kelvo::web {
 
@@ -15,10 +19,7 @@ public:
         acquired_ = true;
         return true;
     }
-    void ReadState(KeySnapshot& keys) override {
-        if (!acquired_) throw GameFailure("keyboard read failed: the keyboard is not acquired");
-        keys = held_;
-    }
+    void ReadState(KeySnapshot& keys) override;
     void Unacquire() override { acquired_ = false; }
 
     // True when the key is the game's, so the page does not also scroll or
@@ -32,10 +33,19 @@ public:
             held_[static_cast<size_t>(dik)] = 0;
             return false;
         }
+        if (dik == dik::ESCAPE) {
+            if (down) escapePressed_ = true;
+            if (!down) escapeHidden_ = false;
+        }
         held_[static_cast<size_t>(dik)] = down ? kKeyDown : 0;
         return !PageKeeps(dik);
     }
-    void ReleaseAll() { held_.fill(0); }
+    void ReleaseAll() {
+        held_.fill(0);
+        page.ReleaseAll();
+        pads_.ReleaseAll();
+        escapeHidden_ = false;
+    }
     bool Owns(const char* code) const {
         const int dik = DikFromDomCode(code);
         return acquired_ && dik > 0 && !PageKeeps(dik);
@@ -48,9 +58,25 @@ public:
                dik >= dik::LWIN;
     }
 
+    // Whether Escape went down since the last call.
+    bool TakeEscape() {
+        const bool pressed = escapePressed_;
+        escapePressed_ = false;
+        return pressed;
+    }
+    // The page has used the Escape that is down: the game does not see it
+    // until it has been let go.
+    void HideEscape() { escapeHidden_ = held_[dik::ESCAPE] != 0; }
+    // The key is down in the next snapshot alone.
+    void PressOnce(int dik) { once_ = dik; }
+
+    PageKeys page;
+
 private:
     KeySnapshot held_{};
-    bool acquired_ = false;
+    WebGamepads pads_;
+    bool acquired_ = false, escapePressed_ = false, escapeHidden_ = false;
+    int once_ = 0;
 };
 
 }  // namespace kelvo::web

@@ -14,7 +14,8 @@ namespace kelvo::web {
 // screens that read it: the page gives the lock back when play starts. The
 // click that asks for the lock only takes the mouse. When the browser takes
 // the lock away (its Escape, another tab) the game waits until the picture
-// is clicked again.
+// is clicked again. A finger has no pointer to lock: a tap puts the game's
+// pointer where it touched and clicks there.
 class WebMouse : public Mouse {
 public:
     bool Acquire() override {
@@ -26,6 +27,7 @@ public:
         if (!acquired_) throw GameFailure("mouse read failed: the mouse is not acquired");
         MouseState s;
         if (!Taken()) return s;
+        if (tapStage_ != 0) return TapMotion();
         s.dx = dx_;
         s.dy = dy_;
         dx_ = dy_ = 0;
@@ -60,6 +62,20 @@ public:
         dx_ += dx;
         dy_ += dy;
     }
+    // A tap at (x, y) of the picture. The pointer moves by motion alone, so
+    // it goes to the corner in one read and on to the point in the next;
+    // only then is the button pressed. A right click needs no place.
+    void Tap(int32_t x, int32_t y, bool right) {
+        if (!acquired_ || !inUse_) return;
+        touched_ = true;
+        if (right) {
+            pressed_[1] = true;
+            return;
+        }
+        tapX_ = x;
+        tapY_ = y;
+        tapStage_ = 1;
+    }
     void LockChanged(bool active);
     void LockRefused() {
         lockRefused_ = true;
@@ -69,7 +85,22 @@ public:
     bool Paused() const { return paused_; }
 
 private:
-    bool Taken() const { return acquired_ && inUse_ && (locked_ || lockRefused_); }
+    bool Taken() const { return acquired_ && inUse_ && (locked_ || lockRefused_ || touched_); }
+    MouseState TapMotion() {
+        MouseState s;
+        // The game moves its pointer twice the motion, and keeps it inside
+        // the picture.
+        if (tapStage_ == 1) {
+            s.dx = s.dy = -1000;
+            tapStage_ = 2;
+        } else {
+            s.dx = (tapX_ + 1) / 2;
+            s.dy = (tapY_ + 1) / 2;
+            tapStage_ = 0;
+            pressed_[0] = true;
+        }
+        return s;
+    }
     // Once asked, the lock's end is on its way: asking again every pass
     // until the browser reports it would only repeat the request.
     void Release();
@@ -77,11 +108,14 @@ private:
     void Forget() {
         dx_ = dy_ = 0;
         pressed_[0] = pressed_[1] = false;
+        tapStage_ = 0;
         LetGo();
     }
 
     bool acquired_ = false, inUse_ = true, locked_ = false, lockRefused_ = false, paused_ = false, releasing_ = false;
-    int32_t dx_ = 0, dy_ = 0;
+    bool touched_ = false;
+    int32_t dx_ = 0, dy_ = 0, tapX_ = 0, tapY_ = 0;
+    int tapStage_ = 0;
     bool down_[3] = {false, false, false};
     bool pressed_[2] = {false, false};
 };

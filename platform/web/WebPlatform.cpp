@@ -38,8 +38,8 @@ struct WebPlatform::Impl {
         return impl.keyboard.Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
     }
     static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-        auto& impl = *static_cast<Impl*>(self);
         // Keys and buttons let go of while away are never reported.
+        auto& impl = *static_cast<Impl*>(self);
         impl.keyboard.ReleaseAll();
         impl.mouse.LetGo();
         return EM_FALSE;
@@ -77,5 +77,11 @@ WebPlatform::~WebPlatform() = default;
 Platform& WebPlatform::Get() { return impl_->platform; }
 AnimationFramePacer& WebPlatform::Pacer() { return impl_->pacer; }
 bool WebPlatform::Paused() const { return impl_->mouse.Paused(); }
+WebKeyboard& WebPlatform::Keys() { return impl_->keyboard; }
+WebMouse& WebPlatform::Pointer() { return impl_->mouse; }
+void WebPlatform::LetGo() {
+    impl_->keyboard.ReleaseAll();
+    impl_->mouse.LetGo();
+}
 
 }  // namespace kelvo::web

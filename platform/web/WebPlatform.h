@@ -17,6 +17,9 @@
 
 namespace kelvo::web {
 
+class WebKeyboard;
+class WebMouse;
+
 class WebPlatform {
 public:
     // programFolder holds the bitmaps, waves and the score table.
@@ -30,6 +33,12 @@ public:
     // The mouse was let go (the browser's Escape, another tab): the game
     // waits until the player clicks the picture again.
     bool Paused() const;
+    // For the page's own controls: the keys it presses, the taps.
+    WebKeyboard& Keys();
+    WebMouse& Pointer();
+    // Everything held is let go: nothing let go while the page is away is
+    // reported.
+    void LetGo();
 
 private:
     struct Impl;

@@ -98,8 +98,8 @@ Played PlayBusy(const std::string& folder, bool otherVersion = false) {
         hands.playback.Finish(end.status, GameStateHash(game));
     } else {
         std::string why;
-        std::FILE* scratch = OpenScratchFile(why);
-        if (!scratch) throw std::runtime_error(why);
+        const int scratch = OpenScratchFile(why);
+        if (scratch < 0) throw std::runtime_error(why);
         demo::Header header = RecordingHeader(hands.playback.Get());
         header.programVersion = "0.9";
         demo::Recorder recorder(hands.playback.Get(), scratch, header);
@@ -172,6 +172,7 @@ TEST(Runs, TheViewerShowsARowsRunToItsScoreWithItsLabelAndNeverTouchesTheTable) 
     // The screen and the keyboard of the game that waits meanwhile.
     headless::HeadlessPlatform hp(folder);
     hp.audio.requireFiles = false;
+    hp.display.keepLastFrame = true;
     ASSERT_TRUE(hp.display.Open(640, 480, 16) && hp.keyboard.Acquire() && hp.audio.Open());
     RunViewer v(hp.Get(), p.run, RunRow{p.rank, p.row});
     for (int k = 0; k < 2000 && v.CurrentPhase() == RunViewer::Phase::Checking; ++k) v.Frame();
@@ -187,6 +188,7 @@ TEST(Runs, TheViewerShowsARowsRunToItsScoreWithItsLabelAndNeverTouchesTheTable) 
     EXPECT_FALSE(hp.audio.played.empty()) << "the run is heard at its own speed";
     // The label: the top rows are the viewer's, the rest is the game's.
     int lit = 0;
+    ASSERT_NE(hp.display.LastFrame(), nullptr);
     const Surface& shown = *hp.display.LastFrame();
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 640; ++x) lit += shown.Pixel(x, y) != 0;

@@ -1,12 +1,17 @@
 // Demos: a headless game recorded and played back to the same state, however
 // it ends; damaged, cut, foreign and endless files refused with status 2, and
-// files that cannot be written or read named as such; a missing bitmap named
-// where the player finds it; a changed game caught out of step; the viewer's
-// Escape ending a show; a game that records itself playing on when its
-// recording fails.
+// files that cannot be written or read named as such; a recording the disk
+// cannot hold saying so and never left looking whole; a playback with nothing
+// on disk; a missing bitmap named where the player finds it; a changed game
+// caught out of step; the viewer's Escape ending a show; a game that records
+// itself playing on when its recording fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +26,9 @@
 #include "platform/demo/DemoPlayback.h"
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "system/ScratchFile.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo::test {
@@ -34,10 +41,15 @@ class ScriptedDisplay : public headless::HeadlessDisplay {
 public:
     using HeadlessDisplay::HeadlessDisplay;
     std::function<void(int64_t)> script;
+    std::function<void()> onClose;
     bool PumpEvents() override {
         ++pass;
         if (script) script(pass);
         return HeadlessDisplay::PumpEvents();
+    }
+    void Close() override {
+        if (onClose) onClose();
+        HeadlessDisplay::Close();
     }
     int64_t pass = 0;
 };
@@ -239,8 +251,6 @@ TEST(Demo, WhatIsNoDemoFileIsRefusedAtOnceWithStatusTwo) {
 }
 
 TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
-    // Played in a folder of its own that is gone once the line is read: the
-    // line names the bitmap where the player can look for it.
     Machine m;
     const std::string file = m.folder.File("game.demo");
     ASSERT_EQ(Record(m, Ending::Escape, file).status, 0);
@@ -248,7 +258,40 @@ TEST(Demo, AMissingBitmapIsNamedInTheProgramsFolder) {
     std::string out, err;
     EXPECT_NE(Timedemo(file, m.folder.Path(), out, err), 0);
     EXPECT_NE(err.find(m.folder.File("Enemies.bmp") + ": " + std::strerror(ENOENT)), std::string::npos) << err;
-    EXPECT_EQ(err.find("kelvo-demo-"), std::string::npos) << err;
+}
+
+// Nothing of a playback is on disk by name, so that one killed outright
+// leaves nothing behind: the folder for temporary files stays empty through
+// every pass of a game that enters a score, which is saved where the game
+// reads it back, and the program's folder stays as it was.
+TEST(Demo, APlaybackKeepsNothingOnDiskNotEvenTheScoreItEnters) {
+    const std::string busy = KELVO_SOURCE_DIR "/tests/fixtures/busy.demo";
+    const std::string state = ReadFile(KELVO_SOURCE_DIR "/tests/fixtures/busy.state").substr(0, 16);
+    TestFolder program(true);
+    const auto listing = [&] {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator(program.Path())) {
+            names += e.path().filename().string() + " " + std::to_string(e.file_size()) + "\n";
+        }
+        return names;
+    };
+    const std::string before = listing(), table = ReadFile(program.File("hscores.dat"));
+    TestFolder temporary(false);
+    const ScopedEnv tmpdir("TMPDIR", temporary.Path().c_str());
+    std::string left;
+    std::string out, err;
+    EXPECT_EQ(Timedemo(busy, program.Path(), out, err, nullptr,
+                       [&](int64_t pass) {
+                           for (const auto& e : std::filesystem::directory_iterator(temporary.Path())) {
+                               if (left.empty()) left = "at pass " + std::to_string(pass) + ": " + e.path().string();
+                           }
+                       }),
+              0)
+        << err;
+    EXPECT_EQ(StateOf(out), state) << out;
+    EXPECT_EQ(left, "");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(ReadFile(program.File("hscores.dat")), table);
 }
 
 TEST(Demo, ADemoThatCannotBeWrittenOrReadSaysWhichNamingTheFile) {
@@ -294,6 +337,83 @@ TEST(Demo, ADemoThatCannotBeWrittenOrReadSaysWhichNamingTheFile) {
     EXPECT_EQ(RecordDemo(m.platform, nowhere, out, err), 2);
     EXPECT_NE(err.find(nowhere), std::string::npos) << err;
     EXPECT_EQ(m.display.frames, 0);
+}
+
+// A disk that is full past `bytes`, for this process and without
+// privileges: writes beyond that size fail (EFBIG) until it is lifted.
+class FullPast {
+public:
+    explicit FullPast(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullPast() { Lift(); }
+    void Lift() {
+        if (lifted_) return;
+        lifted_ = true;
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int);
+    bool lifted_ = false;
+};
+
+// A disk that fills during a recording and has room again once the game has
+// shut down, one full from the start, and a full device: the recording says
+// so in one line that names the file and ends with status 2. What it leaves
+// is the game up to its last whole pass, cut short, which no end record
+// after the gap ever makes look whole; a file with nothing in it is removed,
+// a device never.
+TEST(Demo, ARecordingTheDiskCannotHoldSaysSoAndNeverLooksWhole) {
+    const size_t whole = SampleDemo().size();
+    const struct {
+        const char* name;
+        rlim_t limit;
+        bool leaves;
+    } cases[] = {
+        {"the disk fills during the game", whole / 2, true},
+        {"the disk is full from the start", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        const std::string file = m.folder.File("game.demo");
+        Recording rec;
+        {
+            FullPast full(c.limit);
+            m.display.onClose = [&full] { full.Lift(); };
+            rec = Record(m, Ending::Escape, file);
+        }
+        EXPECT_EQ(rec.status, 2);
+        EXPECT_EQ(rec.out, "");
+        EXPECT_EQ(rec.err.rfind("kelvo: " + file + ": cannot write the demo: " + std::strerror(EFBIG), 0), 0u)
+            << rec.err;
+        EXPECT_EQ(std::count(rec.err.begin(), rec.err.end(), '\n'), 1) << rec.err;
+        ASSERT_EQ(std::filesystem::exists(file), c.leaves);
+        if (!c.leaves) continue;
+        const std::string bytes = ReadFile(file);
+        EXPECT_LE(bytes.size(), c.limit);
+        const demo::Demo d = demo::Parse(bytes, file);
+        EXPECT_FALSE(d.complete);
+        EXPECT_GT(d.passes, 0);
+        EXPECT_NE(rec.err.find("; the demo is cut short after pass " + std::to_string(d.passes) + "\n"),
+                  std::string::npos)
+            << rec.err;
+        std::string out, err;
+        EXPECT_EQ(Timedemo(file, m.folder.Path(), out, err), 2);
+        EXPECT_NE(err.find("cut short"), std::string::npos) << err;
+    }
+    if (!std::filesystem::is_character_file("/dev/full")) return;
+    Machine m;
+    const Recording rec = Record(m, Ending::Escape, "/dev/full");
+    EXPECT_EQ(rec.status, 2);
+    EXPECT_EQ(rec.err, std::string("kelvo: /dev/full: cannot write the demo: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST(Demo, NoSingleFlippedByteOrCutGetsPastTheChecks) {
@@ -376,16 +496,19 @@ TEST(Demo, TheViewersEscapeEndsAShowEarly) {
 TEST(Demo, AGameRecordingItselfPlaysOnWhenItsRecordingFails) {
     Machine m;
     m.display.script = [&m](int64_t p) { Script(m, Ending::Escape, p); };
-    static char room[600];
-    std::FILE* small = fmemopen(room, sizeof room, "w+b");
-    ASSERT_NE(small, nullptr);
-    demo::Recorder recorder(m.platform, small, demo::Header{});
+    std::string why;
+    const int scratch = OpenScratchFile(why);
+    ASSERT_GE(scratch, 0) << why;
+    FullPast full(600);
+    demo::Recorder recorder(m.platform, scratch, demo::Header{});
     frmKelvo game(recorder.Get());
     const GameEnd end = RunToEnd(game);
+    full.Lift();
     EXPECT_EQ(end.status, 0) << end.message;
     EXPECT_GT(m.display.frames, 400);
-    EXPECT_FALSE(recorder.Stopped().empty());
-    std::string why;
+    EXPECT_EQ(recorder.Stopped().rfind("the game's recording: cannot write the demo: File too large", 0), 0u)
+        << recorder.Stopped();
+    why.clear();
     EXPECT_FALSE(recorder.SoFar(0, why));
     EXPECT_EQ(why, recorder.Stopped());
 }

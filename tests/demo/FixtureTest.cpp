@@ -48,8 +48,9 @@ struct Seen {
 
 Seen Watch(const std::string& file) {
     const demo::Demo d = demo::Load(file);
-    PlaybackFolder folder(KELVO_SOURCE_DIR "/assets", d.header);
-    headless::HeadlessPlatform hp(folder.Path());
+    PlaybackTable table(d);
+    headless::HeadlessPlatform hp(KELVO_SOURCE_DIR "/assets");
+    Platform withTable = table.On(hp.Get());
     hp.audio.requireFiles = false;
     Seen seen;
     frmKelvo* game = nullptr;
@@ -74,7 +75,7 @@ Seen Watch(const std::string& file) {
         wasStarted = k.blnGameStarted;
         seen.explosions = std::max(seen.explosions, k.g.lngSmallExplosionCount);
     };
-    demo::Playback playback(hp.Get(), d, options);
+    demo::Playback playback(withTable, d, options);
     frmKelvo g(playback.Get());
     game = &g;
     const GameEnd end = RunToEnd(g);

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the checks are functions that screen and wait_for are handed by name
 # The real program under Xvfb: the question, the full-screen window, every
 # screen on the road (start, high scores, back, play, pause, play again),
 # Escape; then a missing bitmap, started as from a desktop's menu (the
@@ -18,7 +19,8 @@ E2E_NAME="e2e"
 scaled() { echo "$1 $(( $2 * 16 / 10 )) $(( $3 * 16 / 10 )) $(( $4 * 16 / 10 )) $(( $5 * 16 / 10 ))"; }
 in_game() {  # CHECK NAME x y w h ARGS...: CHECK on the scaled rectangle, named in game coordinates
   local check=$1 name=$2 AT="($3, $4) ${5}x$6"
-  $check $(scaled $name $3 $4 $5 $6) "${@:7}"
+  # shellcheck disable=SC2046  # scaled prints the name and four numbers, an argument each
+  $check $(scaled "$name" "$3" "$4" "$5" "$6") "${@:7}"
 }
 bright() { in_game bright_at "$@"; }
 dark() { in_game dark_at "$@"; }
@@ -26,32 +28,33 @@ yellow() { in_game yellow_at "$@"; }
 no_yellow() { in_game no_yellow_at "$@"; }
 
 start_screen() {
-  bright $1 100 200 440 25 0.05 "the line Right Click to Begin the game" &&
-  bright $1 220 420 200 50 0.15 "the high-score button" &&
-  dark $1 50 20 540 100 0.01 "the start screen is empty above the line"
+  bright "$1" 100 200 440 25 0.05 "the line Right Click to Begin the game" &&
+  bright "$1" 220 420 200 50 0.15 "the high-score button" &&
+  dark "$1" 50 20 540 100 0.01 "the start screen is empty above the line"
 }
 # The game's pointer drawn at the top-left corner: the game holds the mouse.
-pointer_home() { bright $1 0 0 23 42 0.05 "the pointer at the top-left corner"; }
+pointer_home() { bright "$1" 0 0 23 42 0.05 "the pointer at the top-left corner"; }
 # The highlighted button's letters and rim are a pale gold.
-button_highlighted() { yellow $1 220 420 200 50 200 "the high-score button highlighted under the pointer" 0.5; }
+button_highlighted() { yellow "$1" 220 420 200 50 200 "the high-score button highlighted under the pointer" 0.5; }
 high_scores() {
-  bright $1 50 15 540 400 0.08 "the table" &&
-  bright $1 60 54 530 2 0.5 "the row frames touching at 55" &&
-  dark $1 100 240 100 3 0.6 "a row frame at 255"
+  bright "$1" 50 15 540 400 0.08 "the table" &&
+  bright "$1" 60 54 530 2 0.5 "the row frames touching at 55" &&
+  dark "$1" 100 240 100 3 0.6 "a row frame at 255"
 }
-start_again() { start_screen $1 && dark $1 60 54 530 2 0.2 "the table is gone"; }
-play() { bright $1 0 460 640 20 0.15 "the status bar" && bright $1 296 428 48 30 0.1 "the ship"; }
-paused() { yellow $1 240 51 160 50 100 "the yellow title Kelvo" && bright $1 50 50 540 1 0.3 "the menu frame"; }
+start_again() { start_screen "$1" && dark "$1" 60 54 530 2 0.2 "the table is gone"; }
+play() { bright "$1" 0 460 640 20 0.15 "the status bar" && bright "$1" 296 428 48 30 0.1 "the ship"; }
+paused() { yellow "$1" 240 51 160 50 100 "the yellow title Kelvo" && bright "$1" 50 50 540 1 0.3 "the menu frame"; }
 cyan() { region_count "$1" "$2" "$3" "$4" "$5" 'r<0.3 && g>0.8 && b>0.8'; }
 # The menu's highlighted (cyan) line on a screenshot: 1 to 3, or 0 for none.
 menu_line() {
   local n
   for n in 1 2 3; do
-    above "$(cyan $(scaled $1 50 $((90 + 70 * n)) 540 25))" 300 && { echo $n; return; }
+    # shellcheck disable=SC2046  # as in in_game
+    above "$(cyan $(scaled "$1" 50 $((90 + 70 * n)) 540 25))" 300 && { echo $n; return; }
   done
   echo 0
 }
-playing_again() { no_yellow $1 240 51 160 50 20 "still paused" && bright $1 0 460 640 20 0.15 "the status bar again"; }
+playing_again() { no_yellow "$1" 240 51 160 50 20 "still paused" && bright "$1" 0 460 640 20 0.15 "the status bar again"; }
 
 # Leaves the menu through "Return To Game", the third line of either page:
 # Up from line 1, Down from line 2, then Return. A key that a busy machine
@@ -77,7 +80,7 @@ leave_pause() {
 install_copy
 start_game "$WORK/game" ./kelvo
 answer_question
-game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window did not appear"
+wait_window ' 1024x768\+0\+0' "the full-screen window" >/dev/null || fail "the full-screen window did not appear"
 screen 1-start start_screen
 
 # Two pixels per count: 160, 212 from the corner is the middle of the
@@ -115,14 +118,14 @@ start_game "$WORK/game" ./kelvo
 # apart by their size (the texts differ) instead of waiting for the question
 # to go.
 wait_question
-box_at $dialog; question="${bw}x$bh"
-answer_box $dialog
+box_at "$dialog"; question="${bw}x$bh"
+answer_box "$dialog"
 # A window named Kelvo that shows, neither the question nor the game's.
 failure_box() {
   local id
   for id in $(xwininfo -root -tree | grep '"Kelvo"' | grep -vE ' 1024x768\+0\+0' | grep -vF " $question+" |
               awk '{print $1}'); do
-    viewable $id && { box=$id; return 0; }
+    viewable "$id" && { box=$id; return 0; }
   done
   return 1
 }
@@ -130,7 +133,7 @@ wait_for "the box saying why the game failed" failure_box
 import -window root "$SHOTS/7-failure-box.png"
 alive
 grep -q "Enemies.bmp" "$WORK/stderr" || fail "the line was not written before the box: $(cat "$WORK/stderr")"
-answer_box $box
+answer_box "$box"
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap ended with status $status"
 [ "$(grep -c "Enemies.bmp" "$WORK/stderr")" = 1 ] || fail "the message is not one line naming the bitmap: $(cat "$WORK/stderr")"
@@ -139,6 +142,7 @@ echo "e2e: a missing bitmap ends with a box and status 1: $(cat "$WORK/stderr")"
 # --- the same from a terminal: the line only, and the game ends at once ---
 install_copy
 rm "$WORK/game/Enemies.bmp"
+# shellcheck disable=SC2016  # $0 is the inner shell's
 start_game "$WORK/game" sh -c 'exec script -qefc ./kelvo "$0" >/dev/null' "$WORK/terminal"
 answer_question
 wait_exit

@@ -1,11 +1,13 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the checks are functions that screen and wait_for are handed by name
 # The installed game on a desktop under Xvfb, started the way its desktop
 # entry's Exec line says: by name on PATH, from the home folder, with no
 # XDG_DATA_HOME. The question; Yes gives the start screen and the player's
-# table in ~/.local/share/kelvo; Escape ends it. Without a sound device: the
-# message box, then the end with status 1 and one line on standard error;
-# with --no-sound the game plays instead. A damaged table ends the game with a
-# line that names it, and stays as it was.
+# table in ~/.local/share/kelvo; Escape ends it. Without a sound device (ALSA
+# without a configuration, whose library writes its own lines): the message
+# box, then the end with status 1 and our one line on standard error; the
+# entry's "Play without sound" action plays instead. A damaged table ends the
+# game with a line that names it, and stays as it was.
 # Usage: run_installed_e2e.sh BUILD_DIR
 set -u
 BUILD=$(readlink -f "$1")
@@ -16,10 +18,15 @@ mkdir -p "$WORK/home"
 
 DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 || fail "cmake --install: $(cat "$WORK/log")"
 DESKTOP="$WORK/root/usr/share/applications/kelvo.desktop"
-# The main entry's Exec line, its field codes dropped; it holds no quotes.
-exec_line=$(awk '/^\[/ { main = ($0 == "[Desktop Entry]") } main && sub(/^Exec=/, "") { print; exit }' "$DESKTOP")
+# The Exec line of a group of the entry, its field codes dropped; it holds no
+# quotes.
+exec_of() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && sub(/^Exec=/, "") { print; exit }' "$DESKTOP"; }
+exec_line=$(exec_of "Desktop Entry")
 read -ra EXEC <<<"$(sed -E 's/%[fFuUdDnNickvm]//g' <<<"$exec_line")"
 [ ${#EXEC[@]} -gt 0 ] || fail "the desktop entry has no Exec line"
+silent_line=$(exec_of "Desktop Action no-sound")
+read -ra SILENT <<<"$(sed -E 's/%[fFuUdDnNickvm]//g' <<<"$silent_line")"
+[ ${#SILENT[@]} -gt 0 ] || fail "the desktop entry has no action to play without sound"
 GAMEPATH="$WORK/root/usr/bin:$PATH"
 [ "$(PATH=$GAMEPATH command -v "${EXEC[0]}")" = "$WORK/root/usr/bin/kelvo" ] ||
   fail "Exec=$exec_line does not start the installed program"
@@ -27,14 +34,13 @@ TABLE="$WORK/home/.local/share/kelvo/hscores.dat"
 
 . "$SRC/tests/e2e/x11.sh"
 
-# desktop VAR=VALUE... [-- ARG...]: the Exec line, with that environment and
-# those arguments added.
-desktop() {
-  local vars=() args=()
-  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
-  [ $# -gt 0 ] && shift && args=("$@")
-  start_game "$WORK/home" env -u XDG_DATA_HOME PATH="$GAMEPATH" HOME="$WORK/home" "${vars[@]}" "${EXEC[@]}" "${args[@]}"
+# desktop VAR=VALUE...: the Exec line, with that environment added; silently
+# the same with the action's Exec line.
+launch() {
+  start_game "$WORK/home" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME PATH="$GAMEPATH" HOME="$WORK/home" "$@"
 }
+desktop() { launch "$@" "${EXEC[@]}"; }
+silently() { launch "$@" "${SILENT[@]}"; }
 # The game's boxes as "id geometry". A box that follows another may come in
 # the window of the one before, so a box is told from the last by both.
 boxes() {
@@ -42,12 +48,12 @@ boxes() {
     grep -oE '^ *0x[0-9a-f]+|[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | paste -d' ' - - | sed 's/^ *//'
 }
 new_box() { BOX=$(boxes | grep -vxF -- "$1" | head -1); [ -n "$BOX" ] && viewable "${BOX%% *}"; }
-confirm() { answer_box ${1%% *}; }  # ID [GEOMETRY], as boxes lists them
+confirm() { answer_box "${1%% *}"; }  # ID [GEOMETRY], as boxes lists them
 # The line to begin on the full-screen start screen (the picture at 1.6 times).
-start_screen() { AT="the line Right Click to Begin the game" bright_at $1 160 320 704 40 0.05 "the start screen"; }
+start_screen() { AT="the line Right Click to Begin the game" bright_at "$1" 160 320 704 40 0.05 "the start screen"; }
 escape() { xdotool keydown Escape; wait_exit; xdotool keyup Escape; }
 one_line() {  # standard error is one line that holds $2
-  [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "$2" "$WORK/stderr" ||
+  { [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "$2" "$WORK/stderr"; } ||
     fail "$1: standard error is not one line naming $2: $(cat "$WORK/stderr")"
 }
 
@@ -74,23 +80,25 @@ question_then_box() {
   confirm "$BOX"
 }
 
-# --- no sound device: one box, then the end and its line ---
-desktop SDL_AUDIODRIVER=no-such-driver
+# --- no sound device: one box, then the end and our one line ---
+: >"$WORK/empty.conf"
+NO_DEVICE=(SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$WORK/empty.conf")
+desktop "${NO_DEVICE[@]}"
 question_then_box 2-no-device "there is no sound device"
 wait_exit
 [ "$status" = 1 ] || fail "no sound device ended with status $status (a second box?)"
-one_line "no sound device" "sound device"
+one_line "no sound device" "--no-sound"
 echo "installed e2e: without a sound device, the box and then: $(cat "$WORK/stderr")"
 
-# --- --no-sound plays without one ---
-desktop SDL_AUDIODRIVER=no-such-driver -- --no-sound
+# --- the entry's "Play without sound" plays without one ---
+silently "${NO_DEVICE[@]}"
 answer_question
-wait_window ' 1024x768\+0\+0' "the full-screen window" >/dev/null || fail "--no-sound: no full-screen window"
+wait_window ' 1024x768\+0\+0' "the full-screen window" >/dev/null || fail "$silent_line: no full-screen window"
 screen 3-no-sound-start start_screen
 escape
-[ "$status" = 0 ] || fail "--no-sound ended with status $status"
-[ -s "$WORK/stderr" ] && fail "--no-sound wrote on standard error"
-echo "installed e2e: --no-sound plays without a sound device"
+[ "$status" = 0 ] || fail "$silent_line ended with status $status"
+[ -s "$WORK/stderr" ] && fail "$silent_line wrote on standard error: $(cat "$WORK/stderr")"
+echo "installed e2e: Exec=$silent_line plays without a sound device"
 
 # --- a damaged table is named, in a box as well (standard error is a file
 # here, as from a desktop's menu), and kept ---

@@ -1,10 +1,11 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the checks are functions that screen and wait_for are handed by name
 # The real program in broken surroundings: no display at all; demos that
 # never end; started with its standard descriptors closed; ended by SIGTERM,
 # SIGINT or SIGKILL at the question, on the start screen and in play, leaving
 # no process behind; its window destroyed, its connection killed and its X
-# server killed under it. Every wait polls for what it expects, up to a
-# deadline.
+# server killed under it, in play and at the question. Every wait polls for
+# what it expects, up to a deadline.
 # Usage: run_surroundings_e2e.sh path/to/kelvo
 set -u
 KELVO=$(readlink -f "$1")
@@ -13,10 +14,15 @@ E2E_NAME="surroundings e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo import setsid script
 
 # --- no display, before any X server runs ---
+# Nor the runtime folder where Wayland would look, about which libwayland
+# has a line of its own to say: only the game's line is printed.
 install_copy
-(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY ./kelvo 2>"$WORK/stderr"); status=$?
+(cd "$WORK/game" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u XDG_SESSION_TYPE \
+  ./kelvo 2>"$WORK/stderr"); status=$?
 [ $status = 1 ] || fail "without a display the game ended with status $status"
-grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr" || fail "without a display"
+if [ "$(wc -l <"$WORK/stderr")" != 1 ] || ! grep -q '^kelvo: there is no display to show the game on' "$WORK/stderr"; then
+  fail "without a display, not the game's one line"
+fi
 grep -q zenity "$WORK/stderr" && fail "without a display the game talks of zenity"
 echo "surroundings e2e: without a display: $(grep '^kelvo:' "$WORK/stderr")"
 
@@ -44,16 +50,16 @@ question_shown() { wait_question; QUESTION=$dialog; }
 playing() {
   answer_question
   WINDOW=$(wait_window ' 1024x768\+0\+0' "the game's window") || fail "the game's window did not appear"
-  xdotool windowfocus $WINDOW 2>/dev/null
+  xdotool windowfocus "$WINDOW" 2>/dev/null
 }
 # A failure's message shows in a box too, as standard error is no terminal.
 answer_failure_box() {
   box=$(wait_window ' [0-9]{1,3}x[0-9]{1,3}\+' "the failure's box") || fail "$1: no box says why"
-  wait_for "the failure's box on the screen" viewable $box
-  answer_box $box
+  wait_for "the failure's box on the screen" viewable "$box"
+  answer_box "$box"
 }
-gone() { [ ! -e /proc/$1 ] || grep -q '^[0-9]* ([^)]*) Z' /proc/$1/stat; }
-children_gone() { for child in $BOX; do gone $child || return 1; done; }
+gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
+children_gone() { for child in $BOX; do gone "$child" || return 1; done; }
 # Waits a few seconds at most for the game and every process it had started
 # to end; sets status.
 ends_promptly() {
@@ -108,7 +114,7 @@ echo "surroundings e2e: SIGINT and SIGTERM end the running game at once"
 rm "$WORK/game/Enemies.bmp"
 start_closed
 question_shown
-answer_box $QUESTION
+answer_box "$QUESTION"
 answer_failure_box "a missing bitmap"
 wait_exit
 [ "$status" = 1 ] || fail "a missing bitmap with the descriptors closed ended with status $status"
@@ -119,6 +125,7 @@ echo "surroundings e2e: a failure with the descriptors closed ends with status 1
 # the terminal's output is kept in $WORK/terminal.
 start_in_terminal() {
   rm -f "$WORK/terminal"
+  # shellcheck disable=SC2016  # $0 is the inner shell's
   start_game "$WORK/game" sh -c 'exec script -qefc "env --default-signal=INT,TERM ./kelvo" "$0" >/dev/null' \
     "$WORK/terminal"
 }
@@ -126,21 +133,35 @@ said() { tr -d '\r' <"$WORK/terminal" | grep -v '^Script \|^$'; }
 lost() {
   wait_exit
   [ "$status" = 1 ] || fail "$1: the game ended with status $status: $(said)"
-  [ "$(said | wc -l)" = 1 ] && said | grep -q '^kelvo: the display was lost' ||
+  { [ "$(said | wc -l)" = 1 ] && said | grep -q '^kelvo: the display was lost'; } ||
     fail "$1: not one line saying the display was lost: $(said)"
   echo "surroundings e2e: $1: $(said)"
 }
 install_copy
 start_in_terminal
 playing
-xdotool windowclose $WINDOW
+xdotool windowclose "$WINDOW"
 lost "the window destroyed"
 start_in_terminal
 playing
-xdotool windowkill $WINDOW
+xdotool windowkill "$WINDOW"
 lost "the connection killed"
 start_in_terminal
 playing
 kill $XVFB
 lost "the X server killed"
+
+# --- the X server killed at the question ---
+# Standard error is a file, as from a desktop's menu: the one line that says
+# the display was lost is all, with no word of the box that went with it.
+start_x
+start
+question_shown
+kill $XVFB
+wait_exit
+[ "$status" = 1 ] || fail "the X server killed at the question: the game ended with status $status"
+if [ "$(wc -l <"$WORK/stderr")" != 1 ] || ! grep -q '^kelvo: the display was lost' "$WORK/stderr"; then
+  fail "the X server killed at the question: not one line saying the display was lost"
+fi
+echo "surroundings e2e: the X server killed at the question: $(cat "$WORK/stderr")"
 exit 0

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced first by the scripts that run the real program, after E2E_NAME is
 # set to the name their messages begin with; the arguments are the tools the
 # script needs. Makes WORK (removed at the end by x11.sh's cleanup) and SHOTS
@@ -19,11 +20,14 @@ package_of() {
   esac
 }
 for tool in "$@"; do
-  command -v $tool >/dev/null ||
-    { echo "$E2E_NAME: $tool is missing: apt-get install $(package_of $tool) (make test installs it)"; exit 1; }
+  command -v "$tool" >/dev/null ||
+    { echo "$E2E_NAME: $tool is missing: apt-get install $(package_of "$tool") (make test installs it)"; exit 1; }
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT  # until x11.sh sets its own cleanup
+# The game keeps its settings (window or full screen, the scaling, the
+# sound) there: each run starts from none, and the player's stay untouched.
+export XDG_CONFIG_HOME="$WORK/config"
 SHOTS=${KELVO_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 fail() {

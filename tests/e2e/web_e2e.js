@@ -1,11 +1,16 @@
 // The browser build end to end in Debian's headless Chromium, driven over
-// the DevTools protocol on a pipe: the page loads, the question appears as
-// a dialog of the page, Yes leads to the start screen, a right click starts
-// play, Space fires, Return pauses, Escape ends the game and the page offers
-// to start it again. The score table survives a reload through the
-// browser's storage, and a damaged stored table stops the game with a
-// message on the page that names it. Screens are checked on the canvas'
-// pixels; a screenshot of each goes to SHOTS.
+// the DevTools protocol on a pipe: the page loads with its progress, the
+// question appears as a dialog of the page, Yes leads to the start screen, a
+// right click starts play, Space fires, Return and Escape pause, a hidden
+// tab pauses and stops the sound, Escape on the pause menu ends the game and
+// the page offers to start it again. On a phone (touch emulation, upright
+// and sideways) a tap leaves the start screen, the pad moves the ship and
+// the fire button shoots. Two tabs that save one after the other both keep
+// their scores in the browser's storage; a damaged stored table stops the
+// game with a message that names it; a second visit with no server starts
+// the game from the service worker's files, and a new build replaces them;
+// a failed load and a page opened from a file say why. Screens are checked
+// on the canvas' pixels; a screenshot of each goes to SHOTS.
 //
 //   node web_e2e.js BUILD_WEB_FOLDER [SHOTS_FOLDER]
 // Exits 77 (skipped) when Chromium or the build is missing.
@@ -32,18 +37,36 @@ if (!chromium) skip("Chromium is not installed (Debian's chromium package)");
 if (!fs.existsSync(path.join(site, "index.html"))) skip("no browser build in " + site + " (make web needs emscripten)");
 
 // --- a static server on the loopback, on a free port ---
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = path.join(site, name === "/" ? "index.html" : name);
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
+  ".png": "image/png", ".webmanifest": "application/manifest+json" };
+// missing: a file this server answers 404 for. A version set on the server
+// is the worker's, as a new build's would be.
+function serve(missing) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile() || name === missing) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    if (name === "/sw.js" && server.version) {
+      res.end(fs.readFileSync(file, "utf8").replace(/kelvo-[0-9a-f]{16}/, "kelvo-" + server.version));
+      return;
+    }
+    fs.createReadStream(file).pipe(res);
+  });
+  server.sockets = new Set();
+  server.on("connection", (s) => { server.sockets.add(s); s.on("close", () => server.sockets.delete(s)); });
+  return server;
+}
+const server = serve(null), broken = serve("/index.data");
+function listen(srv, port = 0) { return new Promise((r) => srv.listen(port, "127.0.0.1", r)); }
+function stop(srv) {
+  for (const s of srv.sockets) s.destroy();
+  return new Promise((r) => srv.close(r));
+}
 
 // --- Chromium over the DevTools pipe: JSON messages ended by a NUL ---
 class Browser {
@@ -51,7 +74,7 @@ class Browser {
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-chromium-"));
     const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--user-data-dir=" + this.profile,
-      "--remote-debugging-pipe", "--window-size=800,600", "--mute-audio", "about:blank"];
+      "--remote-debugging-pipe", "--window-size=1280,800", "--mute-audio", "about:blank"];
     if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
     this.proc = child_process.spawn(chromium, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     // What Chromium said, to tell why it ended before its time.
@@ -121,7 +144,7 @@ class Browser {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let browser, session;
+let browser, session, target;
 const cmd = (method, params) => browser.send(method, params, session);
 
 async function evaluate(expression) {
@@ -150,26 +173,43 @@ async function shot(name) {
   fs.writeFileSync(path.join(shots, name + ".png"), Buffer.from(r.data, "base64"));
 }
 
+// A new tab of the same browser (its storage is the others'), in front.
+async function openTab(width, height, mobile) {
+  ({ targetId: target } = await browser.send("Target.createTarget", { url: "about:blank" }));
+  ({ sessionId: session } = await browser.send("Target.attachToTarget", { targetId: target, flatten: true }));
+  await cmd("Page.enable");
+  await cmd("Runtime.enable");
+  await cmd("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
+  return { target, session };
+}
+async function use(tab) {
+  ({ target, session } = tab);
+  await browser.send("Target.activateTarget", { targetId: target });
+}
+
 // Statistics of a rectangle of the canvas in the game's own coordinates:
-// mean brightness (0..1), and counts of yellow (the menu's title) and of
-// the player's bullet colour.
+// mean brightness (0..1), counts of yellow (the menu's title) and of the
+// player's bullet colour, and the mean x of the bright pixels.
 function region(x, y, w, h) {
   return evaluate(`(() => {
     const d = document.getElementById("canvas").getContext("2d").getImageData(${x}, ${y}, ${w}, ${h}).data;
-    let sum = 0, yellow = 0, bullet = 0;
+    let sum = 0, yellow = 0, bullet = 0, bright = 0, sx = 0;
     for (let k = 0; k < d.length; k += 4) {
       const r = d[k], g = d[k + 1], b = d[k + 2];
       sum += (r + g + b) / 765;
+      if (r + g + b > 300) { bright++; sx += (k / 4) % ${w}; }
       if (r > 204 && g > 204 && b < 77) yellow++;
       if (r > 240 && g > 200 && g < 250 && b > 80 && b < 120) bullet++;
     }
-    return { mean: sum / (d.length / 4), yellow, bullet };
+    return { mean: sum / (d.length / 4), yellow, bullet, x: ${x} + sx / Math.max(bright, 1) };
   })()`);
 }
+const menuShown = async () => (await region(240, 51, 160, 50)).yellow > 100;
 
-async function centre(selector) {
+async function box(selector) {
   return evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height, left: r.left, top: r.top,
+             right: r.right, bottom: r.bottom }; })()`);
 }
 
 async function click(x, y, button = "left") {
@@ -179,11 +219,21 @@ async function click(x, y, button = "left") {
   await sleep(60);
   await cmd("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button, buttons: 0, clickCount: 1 });
 }
+async function touch(type, x, y) {
+  await cmd("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+}
+async function tap(selector, holdMs = 80) {
+  const b = await box(selector);
+  await touch("touchStart", b.x, b.y);
+  await sleep(holdMs);
+  await touch("touchEnd");
+}
 
 const keys = {
   Space: { key: " ", code: "Space", windowsVirtualKeyCode: 32 },
   Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 },
   Escape: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
+  ArrowUp: { key: "ArrowUp", code: "ArrowUp", windowsVirtualKeyCode: 38 },
 };
 async function key(name, type) {
   await cmd("Input.dispatchKeyEvent", Object.assign({ type }, keys[name]));
@@ -200,22 +250,37 @@ async function load(url) {
 }
 
 async function answerYes() {
-  const yes = await centre("#dialog-buttons button");
-  await click(yes.x, yes.y);
+  await evaluate("document.querySelector('#dialog-buttons button').click(), true");
   await until("the first frame", "!!Module.kelvoFirstFrameAt");
 }
+const screen = () => evaluate("document.body.dataset.screen");
+const hide = async (how) => {
+  const { windowId } = await browser.send("Browser.getWindowForTarget", { targetId: target });
+  await browser.send("Browser.setWindowBounds", { windowId, bounds: { windowState: how } });
+};
 
-async function main() {
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  const url = "http://127.0.0.1:" + server.address().port + "/";
-  browser = new Browser();
-  const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
-  ({ sessionId: session } = await browser.send("Target.attachToTarget", { targetId, flatten: true }));
-  await cmd("Page.enable");
-  await cmd("Runtime.enable");
-  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+// The page's storage, read and written as the page keeps it.
+const storedTableSource = `() => new Promise((done) => { const r = indexedDB.open("kelvo", 1);
+  r.onsuccess = () => { const q = r.result.transaction("tables").objectStore("tables").get("hscores.dat");
+    q.onsuccess = () => { done(q.result === undefined ? null : q.result); r.result.close(); }; }; })`;
+const storedTable = () => evaluate(`(${storedTableSource})()`);
+const storeTable = (text) => evaluate(`new Promise((done) => { const r = indexedDB.open("kelvo", 1);
+  r.onsuccess = () => { const tx = r.result.transaction("tables", "readwrite");
+    tx.objectStore("tables").put(${JSON.stringify(text)}, "hscores.dat"); tx.oncomplete = () => { r.result.close(); done(true); }; }; })`);
+const gameTable = () => evaluate(`Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" })`);
 
-  // The question, as the page's own dialog.
+const shipped = fs.readFileSync(path.join(__dirname, "../../assets/hscores.dat"), "utf8");
+// The table as the game's save writes it with one new row.
+function withRow(table, score, name) {
+  const rows = table.trim().split(/\r\n/).map((l) => ({ score: +l.split(",")[0], line: l }));
+  let at = rows.findIndex((r) => score >= r.score);
+  if (at < 0) return table;
+  rows.splice(at, 0, { score, line: score + ',"' + name + '"' });
+  return rows.slice(0, 10).map((r) => r.line + "\r\n").join("");
+}
+
+async function desktop(url) {
+  const tab = await openTab(1280, 800, false);
   const t0 = Date.now();
   await load(url);
   const questionMs = await evaluate("KelvoPage.shownAt.question");
@@ -224,9 +289,14 @@ async function main() {
     "document.getElementById('dialog-text').textContent.startsWith('Start with beginning screen?') && " +
     "[...document.querySelectorAll('#dialog-buttons button')].map(b => b.textContent).join() === 'Yes,No,Cancel'"),
   "the question is a dialog of the page with Yes, No and Cancel");
+  const loading = await evaluate("[document.getElementById('status').textContent, document.getElementById('progress').value, document.getElementById('loading').hidden]");
+  check(/^Loading the game: [\d.]+ MB of [\d.]+ MB$/.test(loading[0]) && loading[1] === 1 && loading[2],
+    "the load showed its progress in bytes, to the end (" + loading[0] + ")");
+  check(await evaluate(`fetch("manifest.webmanifest").then((r) => r.json()).then((m) => Promise.all(m.icons.map((i) =>
+    fetch(i.src).then((r) => r.ok && r.headers.get("Content-Type") === "image/png")))).then((ok) => ok.length >= 2 && ok.every(Boolean))`),
+  "the manifest names icons the page serves");
   await shot("0-question");
 
-  // Yes: the start screen.
   const answeredAt = Date.now();
   await answerYes();
   await until("the start screen", `(() => { const d = document.getElementById("canvas").getContext("2d")
@@ -235,24 +305,26 @@ async function main() {
   const startScreenAt = Date.now();
   const firstFrameMs = await evaluate("Module.kelvoFirstFrameAt");
   await sleep(300);
-  await shot("1-start");
+  await shot("1-start-1280x800");
   const line = await region(100, 200, 440, 25), button = await region(220, 420, 200, 50), top = await region(50, 20, 540, 100);
   check(line.mean > 0.05, "start screen: the line Right Click to Begin the game (" + line.mean.toFixed(3) + ")");
   check(button.mean > 0.15, "start screen: the high-score button (" + button.mean.toFixed(3) + ")");
   check(top.mean < 0.01, "start screen: empty above the line (" + top.mean.toFixed(3) + ")");
+  const canvasBox = await box("#canvas"), bar = await box("#bar");
+  check(canvasBox.h > 700 && Math.abs(canvasBox.w / canvasBox.h - 4 / 3) < 0.01 && bar.top >= canvasBox.bottom - 1,
+    "1280x800: the picture at 4:3 with the page's bar below it (" + Math.round(canvasBox.w) + "x" + Math.round(canvasBox.h) + ")");
+  check(await evaluate("getComputedStyle(document.getElementById('fire')).display === 'none'"), "no touch controls before a touch");
 
   // The first click takes the mouse (pointer lock where the browser grants
-  // it).
-  const c = await centre("#canvas");
+  // it). Let go (the browser does it on Escape, or for another tab), the
+  // game waits, showing so, until the picture is clicked again.
+  const c = canvasBox;
   await click(c.x, c.y);
   await sleep(200);
-  // The mouse let go (the browser does it on Escape, or for another tab):
-  // the game waits, showing so, until the picture is clicked again.
   const lockedAtStart = await evaluate("document.pointerLockElement === document.getElementById('canvas')");
   if (lockedAtStart) {
     await evaluate("document.exitPointerLock(), true");
     await sleep(300);
-    await shot("1b-mouse-let-go");
     const frozenAt = await evaluate("Module.kelvoFrames");
     await sleep(400);
     check(await evaluate("!document.getElementById('paused').hidden") &&
@@ -265,10 +337,11 @@ async function main() {
 
   // The right click starts play, and the page gives the lock back.
   await click(c.x, c.y, "right");
-  await sleep(600);
+  await until("play", "document.body.dataset.screen === 'play'", 5000);
+  await sleep(500);
   await shot("2-play");
-  const bar = await region(0, 460, 640, 20), ship = await region(296, 428, 48, 30);
-  check(bar.mean > 0.15, "play: the status bar (" + bar.mean.toFixed(3) + ")");
+  const statusBar = await region(0, 460, 640, 20), ship = await region(296, 428, 48, 30);
+  check(statusBar.mean > 0.15, "play: the status bar (" + statusBar.mean.toFixed(3) + ")");
   check(await evaluate("document.pointerLockElement === null && document.getElementById('paused').hidden"),
     "play gives the mouse back without pausing");
   check(ship.mean > 0.1, "play: the ship (" + ship.mean.toFixed(3) + ")");
@@ -277,92 +350,242 @@ async function main() {
   await sleep(2000);
   const framesPerSecond = ((await evaluate("Module.kelvoFrames")) - framesAt) / 2;
 
-  // Space fires.
   await key("Space", "keyDown");
   await sleep(400);
   const firing = await region(0, 0, 640, 425);
   await shot("3-firing");
   await key("Space", "keyUp");
   check(firing.bullet > before.bullet + 20, "Space fires: bullets on the canvas (" + before.bullet + " -> " + firing.bullet + ")");
-  // The shots' sound went to Web Audio, which the first click started.
   const audio = await evaluate("({ state: Module.kelvoAudio.context.state, buffers: Module.kelvoAudio.buffers.length, " +
     "channels: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].numberOfChannels, " +
     "rate: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].sampleRate })");
   check(audio.state === "running" && audio.buffers >= 1 && audio.channels === 2 && audio.rate === 22050,
     "the shot's sound is a 22050 Hz stereo buffer of a running Web Audio context (" + JSON.stringify(audio) + ")");
 
-  // Return pauses.
+  // The sound's controls act on the game's sound and outlive the page.
+  await evaluate("document.getElementById('mute').click(), true");
+  const muted = await evaluate("[Module.kelvoAudio.output.gain.value, localStorage.getItem('kelvo.muted')]");
+  await evaluate("document.getElementById('mute').click(), true");
+  await evaluate("(() => { const v = document.getElementById('volume'); v.value = 40; v.dispatchEvent(new Event('input')); })()");
+  const level = await evaluate("[Module.kelvoAudio.output.gain.value, localStorage.getItem('kelvo.volume')]");
+  check(muted[0] === 0 && muted[1] === "1" && Math.abs(level[0] - 0.4) < 1e-6 && level[1] === "40",
+    "mute and volume set the game's sound and are kept (" + JSON.stringify([muted, level]) + ")");
+
+  // Return pauses, and so does Escape, which the browser owns; Up and Return
+  // on the pause menu's "Return To Game" play on.
+  // The menu takes Return 0.4 s after its last key.
+  const resume = async () => {
+    await press("ArrowUp", 50);  // held longer, it repeats
+    await sleep(500);
+    await press("Enter");
+    await until("play again", "document.body.dataset.screen === 'play'", 3000);
+    await sleep(500);
+  };
   await press("Enter");
   await sleep(500);
+  check(await menuShown() && (await screen()) === "paused", "Return pauses");
   await shot("4-pause");
-  const title = await region(240, 51, 160, 50), frame = await region(50, 50, 540, 1);
-  check(title.yellow > 100, "Return pauses: the yellow title Kelvo (" + title.yellow + ")");
-  check(frame.mean > 0.3, "Return pauses: the menu frame (" + frame.mean.toFixed(3) + ")");
+  await resume();
+  await press("Escape");
+  await sleep(500);
+  check(await menuShown() && (await screen()) === "paused" && (await evaluate("KelvoPage.state")) === "playing",
+    "Escape during play opens the pause menu and does not end the game");
+  await resume();
 
-  // Escape ends the game; the page offers to start again. Where the
-  // browser takes an Escape to let the mouse go, the click takes it again.
+  // A hidden tab pauses at once (no frame comes while it is hidden) and
+  // stops the sound; back in front, the pause menu waits.
+  await hide("minimized");
+  await sleep(300);
+  const hidden = await evaluate("[document.visibilityState, document.body.dataset.screen, Module.kelvoAudio.context.state]");
+  await hide("normal");
+  await sleep(500);
+  check(hidden[0] === "hidden" && hidden[1] === "paused" && hidden[2] === "suspended" && await menuShown(),
+    "a hidden tab pauses the game and stops its sound (" + hidden.join(", ") + ")");
+  check((await evaluate("Module.kelvoAudio.context.state")) === "running", "the sound comes back with the tab");
+
+  // Escape on the pause menu ends the game; the page offers to start again.
   for (let k = 0; k < 3 && (await evaluate("KelvoPage.state")) !== "ended"; ++k) {
     await press("Escape");
     await sleep(300);
-    if (await evaluate("!document.getElementById('paused').hidden")) await click(c.x, c.y);
   }
   await until("the end page", "KelvoPage.state === 'ended'", 5000);
-  await sleep(200);
   await shot("5-ended");
   check(await evaluate("KelvoPage.ended.status === 0 && !document.getElementById('ended').hidden && " +
-    "document.getElementById('again').textContent === 'Play again'"), "Escape ends the game with a page that can start it again");
-
-  // Again: a new start asks the question again.
-  const again = await centre("#again");
-  await click(again.x, again.y);
+    "document.getElementById('again').textContent === 'Play again'"), "Escape on the pause menu ends the game with a page that can start it again");
+  await evaluate("document.getElementById('again').click(), true");
   await until("the question after Play again", "typeof KelvoPage === 'object' && KelvoPage.state === 'question'");
-  check(true, "Play again starts the game anew");
-
-  // The score table survives a reload: one the game saves (here written as
-  // the game writes it) is in the browser's storage and is the table of the
-  // next start.
-  await answerYes();
-  const table = '"KEEPER", 424242\n'.repeat(10);
-  await evaluate(`Module.FS.writeFile("/kelvo/hscores.dat", ${JSON.stringify(table)})`);
-  await until("the table in the browser's storage",
-    `(() => { try { return Module.FS.readFile("/persist/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(table)}; }
-      catch (e) { return false; } })()`, 5000);
-  await sleep(500);  // the storage's own write
-  await load(url);
-  check(await evaluate(`Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(table)}`),
-    "the score table survives a reload");
-
-  // A damaged stored table: the game stops and the page names the file.
-  await evaluate(`new Promise((done) => { Module.FS.writeFile("/persist/hscores.dat", "not a score table\\n");
-    Module.FS.syncfs(false, () => done(true)); })`);
-  await load(url);
-  await answerYes().catch(() => {});
-  await until("the failure page", "KelvoPage.state === 'ended'", 5000);
-  await shot("6-damaged-table");
-  const ended = await evaluate("KelvoPage.ended");
-  check(ended.status === 1 && /hscores\.dat/.test(ended.message) &&
-    document_text_matches(await evaluate("document.getElementById('ended-failure').textContent"), ended.message),
-  "a damaged stored table is a failure shown on the page, naming the file (" + ended.message + ")");
-  check(await evaluate("!document.getElementById('forget-scores').hidden"), "the page offers to remove the damaged table");
 
   console.log("timing: page load to the question " + Math.round(questionMs) + " ms (in the page), " +
     "to the first frame after Yes " + Math.round(firstFrameMs) + " ms (in the page); wall clock: load to question " +
     (answeredAt - t0) + " ms, Yes to the start screen " + (startScreenAt - answeredAt) + " ms");
   console.log("game frames a second in play: " + framesPerSecond);
   console.log("pointer lock " + (lockedAtStart ? "granted" : "not granted (the page plays on without it)"));
-  console.log("screenshots in " + shots);
+  return tab;
 }
 
-function document_text_matches(shown, message) { return shown === message; }
+async function phone(url) {
+  await openTab(375, 667, true);
+  await cmd("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await load(url);
+  await tap("#dialog-buttons button");
+  await until("the first frame", "!!Module.kelvoFirstFrameAt");
+  await until("the start screen", "document.body.dataset.screen === 'start'", 5000);
+  // A tap on the picture (here on nothing) is a left click; the controls show.
+  const c = await box("#canvas");
+  await touch("touchStart", c.left + 10, c.top + 10);
+  await touch("touchEnd");
+  await sleep(300);
+  await shot("6-phone-upright-start");
+  check(await evaluate("document.body.classList.contains('touch') && getComputedStyle(document.getElementById('play-button')).display !== 'none'"),
+    "a touch shows the touch controls");
+  await tap("#play-button");
+  await until("play after a tap", "document.body.dataset.screen === 'play'", 5000);
+  check(true, "a tap on Play leaves the start screen");
+  await sleep(800);
+  await shot("7-phone-upright-play");
+  const layout = async () => evaluate(`(() => { const b = (id) => document.getElementById(id).getBoundingClientRect();
+    const c = b("canvas"), shown = ["pad", "fire", "return"].map(b);
+    const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+    const apart = (r) => r.right <= c.left + 0.5 || r.left >= c.right - 0.5 || r.bottom <= c.top + 0.5 || r.top >= c.bottom - 0.5;
+    return { canvas: [Math.round(c.width), Math.round(c.height)], ok: inside(c) && Math.abs(c.width / c.height - 4 / 3) < 0.02 &&
+      shown.every((r) => r.width > 40 && inside(r) && apart(r)) }; })()`);
+  const upright = await layout();
+  check(upright.ok, "upright phone: the whole picture and the controls beside it, none over it (" + upright.canvas + ")");
+
+  // The pad moves the ship: a finger dragged right from where it landed.
+  const shipBefore = await region(0, 400, 640, 60), pad = await box("#pad");
+  await touch("touchStart", pad.x, pad.y);
+  await touch("touchMove", pad.x + 40, pad.y);
+  await sleep(700);
+  await touch("touchEnd");
+  await sleep(100);
+  const shipAfter = await region(0, 400, 640, 60);
+  check(shipAfter.x > shipBefore.x + 40, "the pad moves the ship right (x " + Math.round(shipBefore.x) + " -> " + Math.round(shipAfter.x) + ")");
+  const calm = await region(0, 0, 640, 400);
+  const fire = await box("#fire");
+  await touch("touchStart", fire.x, fire.y);
+  await sleep(400);
+  const shooting = await region(0, 0, 640, 400);
+  await touch("touchEnd");
+  check(shooting.bullet > calm.bullet + 20, "the fire button shoots (" + calm.bullet + " -> " + shooting.bullet + ")");
+
+  await cmd("Emulation.setDeviceMetricsOverride", { width: 667, height: 375, deviceScaleFactor: 1, mobile: true,
+    screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  await sleep(500);
+  await shot("8-phone-sideways-play");
+  const sideways = await layout();
+  check(sideways.ok, "sideways phone: the whole picture and the controls beside it, none over it (" + sideways.canvas + ")");
+  await tap("#return");
+  await sleep(500);
+  check(await menuShown() && (await screen()) === "paused", "the pause button pauses");
+  await shot("9-phone-sideways-pause");
+}
+
+// As the game's save writes the table: a new file renamed over the old.
+const saveAsTheGame = (text) => evaluate(`Module.FS.writeFile("/kelvo/hscores.dat.new", ${JSON.stringify(text)}),
+  Module.FS.rename("/kelvo/hscores.dat.new", "/kelvo/hscores.dat"), true`);
+
+// Two tabs save one after the other, each into the table it loaded (the
+// second never hears of the first's save): both scores stay.
+async function twoTabs(url) {
+  const a = await openTab(800, 600, false);
+  await load(url);
+  await answerYes();
+  const b = await openTab(800, 600, false);
+  await cmd("Page.addScriptToEvaluateOnNewDocument", { source: "delete window.BroadcastChannel;" });
+  await load(url);
+  await answerYes();
+  await use(a);
+  await saveAsTheGame(withRow(shipped, 84525, "ALPHA"));
+  await until("ALPHA stored", `(${storedTableSource})().then((t) => t !== null && t.includes("ALPHA"))`, 5000);
+  await use(b);
+  await saveAsTheGame(withRow(shipped, 93630, "BRAVO"));
+  const both = withRow(withRow(shipped, 84525, "ALPHA"), 93630, "BRAVO");
+  await until("BRAVO stored", `(${storedTableSource})().then((t) => t !== null && t.includes("BRAVO"))`, 5000);
+  check((await storedTable()) === both, "two tabs' saves: the stored table keeps ALPHA and BRAVO");
+  await until("the merged table in the second tab", `Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`, 5000);
+  await use(a);
+  await until("the merged table in the first tab", `Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`, 5000);
+  await load(url);
+  check((await gameTable()) === both, "the table with both scores is the next start's");
+
+  // A damaged stored table: the game stops and the page names the file.
+  await storeTable("not a score table\n");
+  await load(url);
+  await answerYes().catch(() => {});
+  await until("the failure page", "KelvoPage.state === 'ended'", 5000);
+  await shot("10-damaged-table");
+  const ended = await evaluate("KelvoPage.ended");
+  check(ended.status === 1 && /hscores\.dat/.test(ended.message) &&
+    (await evaluate("document.getElementById('ended-failure').textContent")) === ended.message &&
+    await evaluate("!document.getElementById('forget-scores').hidden"),
+  "a damaged stored table is a failure shown on the page, naming the file, with the offer to remove it (" + ended.message + ")");
+  await evaluate("document.getElementById('forget-scores').click(), true");
+  await until("the question after the table was removed", "typeof KelvoPage === 'object' && KelvoPage.state === 'question'");
+  await answerYes();
+  check((await gameTable()) === shipped && (await storedTable()) === null, "removing it starts the game with the shipped table");
+}
+// The service worker keeps this build: with no server at all the game
+// starts; a new build (a new worker) replaces the kept files.
+async function offline(url, port) {
+  await openTab(800, 600, false);
+  await load(url);
+  await until("the service worker", "navigator.serviceWorker.ready.then((r) => !!r.active)", 10000);
+  await load(url);
+  check(await evaluate("!!navigator.serviceWorker.controller"), "the service worker serves the second visit");
+  const kept = await evaluate("caches.keys()");
+  server.version = "0123456789abcdef";
+  await evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)");
+  await until("the new build's files", "caches.keys().then((k) => k.length === 1 && k[0] === 'kelvo-0123456789abcdef')", 10000);
+  check(kept.length === 1 && kept[0] !== "kelvo-0123456789abcdef", "a new build's worker replaces the kept files (" + kept + ")");
+  await stop(server);
+  await load(url);
+  await answerYes();
+  await until("the start screen offline", "document.body.dataset.screen === 'start'", 5000);
+  check(true, "with no server the second visit starts the game");
+  await listen(server, port);
+  const urls = await evaluate("caches.keys().then((k) => caches.open(k[0])).then((c) => c.keys()).then((r) => r.map((q) => q.url))");
+  check(urls.length === 12 && urls.every((u) => u.startsWith(url)), "the worker keeps the page's own files alone (" + urls.length + ")");
+}
+
+async function loadFailures(brokenUrl) {
+  await openTab(800, 600, false);
+  await cmd("Page.navigate", { url: brokenUrl });
+  await until("the load's failure", "typeof KelvoPage === 'object' && KelvoPage.state === 'failed'", 10000);
+  await shot("11-load-failed");
+  check(await evaluate("!document.getElementById('failed').hidden && /index\\.data/.test(document.getElementById('failed-text').textContent) " +
+    "&& document.getElementById('retry').textContent === 'Try again'"),
+  "a failed load says what did not arrive and offers to try again (" + await evaluate("document.getElementById('failed-text').textContent") + ")");
+  await cmd("Page.navigate", { url: "file://" + path.join(site, "index.html") });
+  await until("the file:// note", "typeof KelvoPage === 'object' && KelvoPage.state === 'failed'", 10000);
+  check(/serve this folder over HTTP/.test(await evaluate("document.getElementById('failed-text').textContent")),
+    "a page opened from a file says to serve the folder");
+}
+
+async function main() {
+  await listen(server);
+  await listen(broken);
+  const port = server.address().port;
+  const url = "http://127.0.0.1:" + port + "/";
+  browser = new Browser();
+  await desktop(url);
+  await phone(url);
+  await twoTabs(url);
+  await offline(url, port);
+  await loadFailures("http://127.0.0.1:" + broken.address().port + "/");
+  console.log("screenshots in " + shots);
+}
 
 main().then(async () => {
   await browser.close();
   server.close();
+  broken.close();
   console.log(failures === 0 ? "web e2e passed" : failures + " web e2e checks failed");
   process.exit(failures === 0 ? 0 : 1);
 }, async (e) => {
   console.log("FAIL " + e.message);
   if (browser) await browser.close();
   server.close();
+  broken.close();
   process.exit(1);
 });

@@ -1,10 +1,11 @@
 // The runs of the scores in the browser build, in Debian's headless Chromium
 // over the DevTools protocol: a game played on the page (fire held, the ship
 // swept from side to side) until its shield is gone enters its score, and
-// its run is kept beside the table and in the browser's storage; the page
-// downloads the row's run, and the native program's --verify reaches the
-// same score from that file; the page opens the file and watches it, with
-// the viewer's label over the game.
+// its run is kept beside the table and in the browser's storage, stored
+// with the table; the page downloads the row's run, and the native program's
+// --verify reaches the same score from that file; the page opens the file and
+// watches it, with the viewer's label over the game; the next visit has the
+// run again from the storage.
 //
 //   node web_runs_e2e.js BUILD_WEB_FOLDER SHOTS_FOLDER NATIVE_KELVO
 // Exits 77 (skipped) when Chromium or the build is missing.
@@ -149,6 +150,19 @@ const fsRead = (file) => `(() => { try { return Module.FS.readFile(${JSON.string
   catch (e) { return ""; } })()`;
 const fsList = (folder) => `(() => { try { return Module.FS.readdir(${JSON.stringify(folder)})
   .filter((n) => n.startsWith("run-")); } catch (e) { return []; } })()`;
+// The page's storage: IndexedDB "kelvo", the table in "tables", the runs in
+// "runs" (name and bytes).
+const inStore = (body) => `new Promise((resolve, reject) => {
+  const request = indexedDB.open("kelvo", 2);
+  request.onupgradeneeded = () => { request.result.createObjectStore("tables"); request.result.createObjectStore("runs"); };
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => { const db = request.result; (${body})(db, (v) => { db.close(); resolve(v); }); };
+})`;
+const storedRuns = inStore(`(db, done) => {
+  const runs = db.transaction("runs").objectStore("runs"), out = {};
+  runs.openCursor().onsuccess = (e) => { const c = e.target.result;
+    if (!c) { done(out); return; } out[c.key] = Array.from(c.value); c.continue(); };
+}`);
 
 async function main() {
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
@@ -159,19 +173,27 @@ async function main() {
   await cmd("Page.enable");
   await cmd("Runtime.enable");
   await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  const question = () => until("the question", () =>
+    evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
   await cmd("Page.navigate", { url: "http://127.0.0.1:" + server.address().port + "/" });
-  await until("the question", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  await question();
 
-  // A table any game enters at the top; No goes straight into play.
+  // A table any game enters at the top, stored as the page stores it, so
+  // that the next visit starts with it; No goes straight into play.
   let table = "";
   for (let i = 1; i <= 10; ++i) table += (110 - 10 * i) + ',"LOW' + i + '"\r\n';
-  await evaluate(`Module.FS.writeFile("/kelvo/hscores.dat", ${JSON.stringify(table)}), true`);
+  await evaluate(inStore(`(db, done) => { const tx = db.transaction("tables", "readwrite");
+    tx.objectStore("tables").put(${JSON.stringify(table)}, "hscores.dat"); tx.oncomplete = () => done(true); }`));
+  await cmd("Page.reload");
+  await question();
+  check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table, "the page starts with the stored table");
   await clickAt("#dialog-buttons button:nth-child(2)");
   await until("play", async () => (await region(0, 460, 640, 20)).mean > 0.15, 10000);
   await evaluate("document.getElementById('canvas').focus(), true");
 
-  // Fire three seconds of every four, the ship swept from side to side: a
-  // game that lasts about two minutes.
+  // Fire three seconds of every four, the ship swept from side to side.
+  // Level 1 alone takes from half a minute to nearly two, so a game lasts
+  // one to four minutes; the bound leaves twice that for a busy machine.
   const t0 = Date.now();
   for (let step = 0; !(await nameEntry()); ++step) {
     if (Date.now() - t0 > 480000) throw new Error("the game did not end within eight minutes");
@@ -193,8 +215,12 @@ async function main() {
     Math.round((Date.now() - t0) / 1000) + " s of play)");
   const kept = await evaluate(fsList("/kelvo/replays"));
   check(kept.length === 1 && kept[0].startsWith("run-" + score + "-"), "its run is kept beside the table (" + kept + ")");
-  await until("the run in the browser's storage", async () => (await evaluate(fsList("/persist/replays"))).length === 1);
-  check(true, "the run is in the browser's storage too");
+  await until("the run in the browser's storage", async () => Object.keys(await evaluate(storedRuns)).length > 0);
+  const runsStored = await evaluate(storedRuns);
+  const keptBytes = await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${kept[0]}"))`);
+  check(Object.keys(runsStored).join() === kept[0] && Buffer.compare(Buffer.from(runsStored[kept[0]]),
+    Buffer.from(keptBytes)) === 0, "the run is in the browser's storage too, with the table (" +
+    Object.keys(runsStored) + ")");
 
   // The page downloads the row's run; the native program checks the file.
   await evaluate("document.getElementById('runs-rank').value = '1', true");
@@ -225,6 +251,15 @@ async function main() {
   await press("Enter");
   await until("the game again", async () => (await region(0, 0, 360, 18, LABEL)).n < 20, 5000);
   check((await evaluate("KelvoPage.state")) === "playing", "Return leaves the viewer and the game goes on");
+
+  // The next visit starts with the table and the run the storage kept.
+  await cmd("Page.reload");
+  await question();
+  const again = await evaluate(fsList("/kelvo/replays"));
+  const againBytes = again.length === 1 ? await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${again[0]}"))`) : [];
+  check((await evaluate(fsRead("/kelvo/hscores.dat"))).split("\r\n")[0] === row && again.join() === kept[0] &&
+    Buffer.compare(Buffer.from(againBytes), Buffer.from(keptBytes)) === 0,
+    "the next visit has the table and the run again (" + again + ")");
 }
 
 // Chromium's helper processes may still write the profile as it ends.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that drive the real program under Xvfb; sourced,
 # after WORK is set and fail() is defined. Starts a private X server and gives
 # the helpers that start the game, wait for what a step expects, find the
@@ -22,20 +23,16 @@ wait_for() {
   done
 }
 
-# The server picks a free display itself and writes its number when it is
-# ready for clients, so the game can never land on another X server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-GAME= XEV=
+XVFB='' GAME='' XEV=''
 cleanup() {
   # The game runs in a process group of its own, with the process that shows
   # its message boxes; both go, and nothing else.
   if [ -n "$GAME" ]; then
-    kill -TERM -- -$GAME 2>/dev/null
-    for i in $(seq 20); do kill -0 -- -$GAME 2>/dev/null || break; sleep 0.05; done
-    kill -KILL -- -$GAME 2>/dev/null
+    kill -TERM -- "-$GAME" 2>/dev/null
+    for _ in $(seq 20); do kill -0 -- "-$GAME" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL -- "-$GAME" 2>/dev/null
   fi
-  kill $XEV $XVFB 2>/dev/null; wait $XEV $XVFB 2>/dev/null
+  kill ${XEV:+"$XEV"} "$XVFB" 2>/dev/null; wait ${XEV:+"$XEV"} "$XVFB" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -45,8 +42,19 @@ x_ready() {
     fail "no display: Xvfb (the xvfb package) ended as it started: $(tail -5 "$WORK/xvfb.log" | tr '\n' ' ')"
   [ -s "$WORK/display" ] && xwininfo -display ":$(head -1 "$WORK/display")" -root >/dev/null 2>&1
 }
-wait_for "the X server" x_ready
-export DISPLAY=":$(head -1 "$WORK/display")" SDL_AUDIODRIVER=dummy
+# start_x: a new X server, for DISPLAY; again after a test killed the last.
+# The server picks a free display itself and writes its number when it is
+# ready for clients, so the game can never land on another X server.
+start_x() {
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB=$!
+  wait_for "the X server" x_ready
+  DISPLAY=":$(head -1 "$WORK/display")"
+  export DISPLAY
+}
+start_x
+export SDL_AUDIODRIVER=dummy
 
 # watch_windows: from now on, every window made or destroyed on the server,
 # line by line as it happens, in $WORK/xev.log for windows_made (the script
@@ -67,31 +75,32 @@ start_game() {
   GAME=$!
 }
 # wait_exit: waits for the game to end; sets status ("timeout" when it did not).
-game_gone() { ! kill -0 $GAME 2>/dev/null; }
+game_gone() { ! kill -0 "$GAME" 2>/dev/null; }
+# shellcheck disable=SC2034  # status is the caller's
 wait_exit() {
   local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 ))
   until game_gone; do
     if [ "$(now_ms)" -ge $deadline ]; then status=timeout; return; fi
     sleep 0.05
   done
-  wait $GAME; status=$?
-  kill -KILL -- -$GAME 2>/dev/null  # a message box left behind
+  wait "$GAME"; status=$?
+  kill -KILL -- "-$GAME" 2>/dev/null  # a message box left behind
   GAME=
 }
-alive() { kill -0 $GAME 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
+alive() { kill -0 "$GAME" 2>/dev/null || fail "the game ended: $(cat "$WORK/stderr")"; }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 window() {  # id of the first viewable top-level window named Kelvo whose geometry matches $1
   local id
   for id in $(xwininfo -root -tree | grep '"Kelvo"' | grep -E "$1" | awk '{print $1}'); do
-    viewable $id && { echo $id; return; }
+    viewable "$id" && { echo "$id"; return; }
   done
 }
 # wait_window PATTERN WHAT: prints the id of a window that is there and
 # stays: the same viewable window on the polls of a quarter of a second, so
 # that a window on its way out is never taken for the one that remains.
 wait_window() {
-  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) id seen= since=0
+  local deadline=$(( $(now_ms) + E2E_DEADLINE * 1000 )) id seen='' since=0
   while :; do
     id=$(window "$1")
     if [ -z "$id" ] || [ "$id" != "$seen" ]; then
@@ -102,7 +111,7 @@ wait_window() {
     [ "$(now_ms)" -lt $deadline ] || { echo "$2 never came to stay (waited ${E2E_DEADLINE} s)" >&2; return 1; }
     sleep 0.05
   done
-  echo $id
+  echo "$id"
 }
 # windows_made WxH: how many top-level windows of that size were made since
 # watch_windows ($WORK/xev.log keeps the root's structure events).
@@ -113,7 +122,7 @@ windows_made() {
 
 # A key held for a few frames (or $2 seconds): a press and release between two
 # keyboard snapshots is never seen, and the menus repeat a held key after 0.1 s.
-press() { xdotool keydown $1; sleep ${2:-0.07}; xdotool keyup $1; }
+press() { xdotool keydown "$1"; sleep "${2:-0.07}"; xdotool keyup "$1"; }
 
 # screen NAME CHECK: takes screenshots into $SHOTS/NAME.png until the function
 # CHECK succeeds; CHECK sets WHY to what it missed, which the failure names.
@@ -156,36 +165,39 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Checks for screen(), in screen pixels: NAME x y w h LIMIT WHAT; each sets WHY
 # when it misses, naming the rectangle as AT does when the caller sets it.
 at() { echo "${AT:-($2, $3) ${4}x$5}"; }
-bright_at() { above "$(region_mean $1 $2 $3 $4 $5)" "$6" || { WHY="nothing at $(at "$@") ($7)"; return 1; }; }
-dark_at() { above "$6" "$(region_mean $1 $2 $3 $4 $5)" || { WHY="$(at "$@") is not dark ($7)"; return 1; }; }
-yellow_at() { above "$(region_yellow $1 $2 $3 $4 $5 ${8:-})" "$6" || { WHY="no yellow at $(at "$@") ($7)"; return 1; }; }
-no_yellow_at() { above "$6" "$(region_yellow $1 $2 $3 $4 $5)" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
+bright_at() { above "$(region_mean "$1" "$2" "$3" "$4" "$5")" "$6" || { WHY="nothing at $(at "$@") ($7)"; return 1; }; }
+dark_at() { above "$6" "$(region_mean "$1" "$2" "$3" "$4" "$5")" || { WHY="$(at "$@") is not dark ($7)"; return 1; }; }
+yellow_at() { above "$(region_yellow "$1" "$2" "$3" "$4" "$5" "${8:-}")" "$6" || { WHY="no yellow at $(at "$@") ($7)"; return 1; }; }
+no_yellow_at() { above "$6" "$(region_yellow "$1" "$2" "$3" "$4" "$5")" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
 
-# box_at ID: sets bx, by, bw, bh to the box's place and size.
+# box_at ID: sets bx, by, bw, bh to the box's place and size (empty when the
+# box is gone).
 box_at() {
-  eval "$(xwininfo -id $1 | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}
+  bx='' by='' bw='' bh=''
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "bx=" $4} /Absolute upper-left Y/ {print "by=" $4}
     /Width/ {print "bw=" $2} /Height/ {print "bh=" $2}')"
 }
 # answer_box ID: Return on a box. Without a window manager it gets keys only
 # while the pointer is over it.
 answer_box() {
-  box_at $1
+  box_at "$1"
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2))
-  xdotool windowfocus $1 2>/dev/null; xdotool key Return
+  xdotool windowfocus "$1" 2>/dev/null; xdotool key Return
 }
 # wait_question: sets dialog to the question's box once it is on the screen.
 wait_question() {
   dialog=$(wait_window ' [0-9]+x[0-9]+\+' "the question") || fail "the question did not appear"
-  wait_for "the question box on the screen" viewable $dialog
+  wait_for "the question box on the screen" viewable "$dialog"
 }
 # Yes at the question: Return once the box is on the screen, then waits for
 # the box to go.
 answer_question() {
   wait_question
   import -window root "$SHOTS/0-question.png"
-  box_at $dialog
+  box_at "$dialog"
   [ "${bw}x$bh" != "1024x768" ] || fail "the question box is full screen"
-  answer_box $dialog
+  answer_box "$dialog"
+  # shellcheck disable=SC2016  # eval expands it at every poll
   wait_for "the question going away after Return" eval '! viewable $dialog'
 }
 

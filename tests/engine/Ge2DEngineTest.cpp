@@ -42,6 +42,12 @@ TEST_F(EngineFixture, InitClearsAndClearUsesTheResolution) {
     EXPECT_EQ(back.Pixel(639, 479), 0xFFFF);
     engine.Flip();
     EXPECT_EQ(hp.display.frames, 1);
+    EXPECT_EQ(hp.display.LastFrame(), nullptr) << "a picture kept that no test asked for";
+    hp.display.keepLastFrame = true;
+    engine.Flip();
+    ASSERT_NE(hp.display.LastFrame(), nullptr);
+    EXPECT_EQ(hp.display.LastFrame()->Pixel(320, 240), 0xFFFF);
+    engine.Clear(0);  // the picture shown is a copy, not the back buffer
     EXPECT_EQ(hp.display.LastFrame()->Pixel(320, 240), 0xFFFF);
     hp.display.failFlip = true;
     EXPECT_THROW(engine.Flip(), GameFailure);

@@ -30,6 +30,27 @@ TEST_F(InputFixture, KeyTableCoversCodesZeroTo211) {
     EXPECT_THROW(input.GetKeyState(-1), GameFailure);
 }
 
+// A controller's own bytes lie above the keys: read apart from them, and
+// pressed only in the snapshot where they went down.
+TEST_F(InputFixture, AControllersButtonsAreReadAboveTheKeysAndPressedOnce) {
+    hp.keyboard.Press(pad::NORTH);
+    input.CheckAllKeys();
+    EXPECT_TRUE(input.GetPadState(pad::NORTH));
+    EXPECT_TRUE(input.PadPressed(pad::NORTH));
+    EXPECT_FALSE(input.PadPressed(pad::SOUTH));
+    input.CheckAllKeys();
+    EXPECT_TRUE(input.GetPadState(pad::NORTH));
+    EXPECT_FALSE(input.PadPressed(pad::NORTH)) << "held is not pressed again";
+    hp.keyboard.Release(pad::NORTH);
+    input.CheckAllKeys();
+    hp.keyboard.Press(pad::NORTH);
+    input.CheckAllKeys();
+    EXPECT_TRUE(input.PadPressed(pad::NORTH));
+    for (const int32_t code : {dik::SPACE, 211, pad::kFirst - 1, pad::kLast + 1, 256}) {
+        EXPECT_THROW(input.GetPadState(code), GameFailure) << code;
+    }
+}
+
 TEST_F(InputFixture, EveryTestOfAFrameReadsTheSameSnapshot) {
     hp.keyboard.Press(57);
     input.CheckAllKeys();

@@ -160,7 +160,10 @@ TEST(GeMapTest, CreateMapSizesAndClears) {
     EXPECT_EQ(Cells(map), std::vector<int32_t>(6, 0));
 
     map.SetTile(2, 1, 8);
-    const struct { int32_t w, h; } refused[] = {{-1, 2}, {2, -1}, {-1, -1}, {65536, 65536}, {INT_MAX, 2}};
+    const struct {
+        int32_t w;
+        int32_t h;
+    } refused[] = {{-1, 2}, {2, -1}, {-1, -1}, {65536, 65536}, {INT_MAX, 2}};
     for (const auto& r : refused) {
         EXPECT_FALSE(map.CreateMap(r.w, r.h)) << r.w << " x " << r.h;
         EXPECT_EQ(map.lWidth(), 3);

@@ -19,7 +19,8 @@ fail() { echo "install test FAILED: $*"; exit 1; }
 # --- the layout ---
 DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 || fail "cmake --install: $(cat "$WORK/log")"
 PREFIX="$WORK/root/usr"
-[ -z "$(ls -A "$WORK/root" | grep -vx usr)" ] || fail "the install wrote beside the prefix: $(ls -A "$WORK/root")"
+beside=$(find "$WORK/root" -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$beside" ] || fail "the install wrote beside the prefix: $beside"
 (cd "$PREFIX" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$WORK/files"
 grep -v '^#' "$SRC/tests/install/layout.txt" >"$WORK/expected"
 diff "$WORK/expected" "$WORK/files" >"$WORK/diff" ||
@@ -62,7 +63,7 @@ installed=$(snapshot "$WORK/root")
 # --- help and version write nothing ---
 mkdir "$WORK/home0"
 run HOME="$WORK/home0" "$KELVO" --version
-[ $status = 0 ] && grep -q '^kelvo ' "$WORK/out" || fail "--version: $(cat "$WORK/out" "$WORK/err")"
+{ [ $status = 0 ] && grep -q '^kelvo ' "$WORK/out"; } || fail "--version: $(cat "$WORK/out" "$WORK/err")"
 [ -z "$(ls -A "$WORK/home0")" ] || fail "--version wrote into the home folder: $(ls -AR "$WORK/home0")"
 
 # --- the first start makes the table in ~/.local/share/kelvo ---
@@ -88,7 +89,7 @@ nothing_else
 mkdir "$WORK/home2"
 timedemo "$KELVO" HOME="$WORK/home2" XDG_DATA_HOME="$WORK/xdg"
 cmp -s "$WORK/xdg/kelvo/hscores.dat" "$SRC/assets/hscores.dat" || fail "no table in \$XDG_DATA_HOME/kelvo"
-[ -z "$(ls -A "$WORK/home2" | grep -vx .cache)" ] || fail "with XDG_DATA_HOME set the home folder was written: $(ls -AR "$WORK/home2")"
+[ -z "$(find "$WORK/home2" -mindepth 1 -maxdepth 1 ! -name .cache)" ] || fail "with XDG_DATA_HOME set the home folder was written: $(ls -AR "$WORK/home2")"
 nothing_else
 echo "install test: with XDG_DATA_HOME the table is $WORK/xdg/kelvo/hscores.dat"
 
@@ -96,7 +97,7 @@ echo "install test: with XDG_DATA_HOME the table is $WORK/xdg/kelvo/hscores.dat"
 touch "$WORK/not-a-folder"
 run HOME="$WORK/not-a-folder" "$KELVO" --timedemo "$DEMO"
 [ $status = 1 ] || fail "an impossible home ended with status $status"
-[ "$(wc -l <"$WORK/err")" = 1 ] && grep -q "folder $WORK/not-a-folder" "$WORK/err" ||
+{ [ "$(wc -l <"$WORK/err")" = 1 ] && grep -q "folder $WORK/not-a-folder" "$WORK/err"; } ||
   fail "the failure does not name the folder in one line: $(cat "$WORK/err")"
 nothing_else
 

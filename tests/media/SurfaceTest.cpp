@@ -54,6 +54,29 @@ TEST(SurfaceColour, PacksRedFromTheLowByte) {
     }
 }
 
+// A fill touches exactly the clipped rectangle, whether it covers whole rows
+// (one fill of the block) or parts of them, in colours whose two bytes are
+// alike or differ.
+TEST(SurfaceFill, FillsExactlyTheClippedRectangle) {
+    const Rect rects[] = {{0, 0, 7, 5}, {-3, 1, 9, 3}, {0, 4, 7, 9}, {2, 1, 5, 4}, {-2, -2, 1, 1}, {3, 3, 3, 5}};
+    for (const uint16_t pixel : {uint16_t{0}, uint16_t{0xFFFF}, uint16_t{0x2121}, uint16_t{0x1234}}) {
+        for (const Rect& r : rects) {
+            Surface s(7, 5);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 7; ++x) s.SetPixel(x, y, static_cast<uint16_t>(0x0800 + 8 * y + x));
+            s.BltColorFill(r, pixel);
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 7; ++x) {
+                    const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    EXPECT_EQ(s.Pixel(x, y), inside ? pixel : 0x0800 + 8 * y + x)
+                        << std::hex << pixel << std::dec << " in " << r.left << "," << r.top << " to " << r.right << ","
+                        << r.bottom << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(SurfaceBox, LeavesTheRightAndBottomEdgeOut) {
     Surface s(20, 20);
     s.SetForeColor(Rgb(255, 0, 0));
@@ -185,6 +208,13 @@ TEST(SurfaceLine, LeavesTheEndPointOut) {
         {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
         {4, 4, 4, 4, {}},
         {-3, 2, 2, 2, {{0, 2}, {1, 2}}},  // clipped at the left edge
+        {1, 4, 1, 1, {{1, 2}, {1, 3}, {1, 4}}},
+        {5, -2, 5, 2, {{5, 0}, {5, 1}}},
+        {10, 1, 5, 1, {{6, 1}, {7, 1}}},
+        {9, 0, 9, 5, {}},
+        {0, 9, 5, 9, {}},
+        {INT32_MAX, 0, 0, 0, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
+        {3, INT32_MIN, 3, 1, {{3, 0}}},
     };
     for (const Case& c : cases) {
         Surface s(8, 8);

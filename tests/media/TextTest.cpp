@@ -2,11 +2,13 @@
 // is off and the background kept when it is on, glyphs inside the measured
 // box, texts as wide as SDL_ttf lays them out, bold heavier than regular,
 // colours not mixed up by the cache, clipping at the surface's edges, new
-// texts drawn from glyphs already rendered, and characters the fonts cannot
-// draw drawn as nothing.
+// texts drawn from glyphs already rendered, texts drawn again not laid out
+// again, each font file read once, and characters the fonts cannot draw
+// drawn as nothing.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,6 +210,38 @@ TEST(Text, ManyDifferentTextsThenAnOldOneAgain) {
     }
 }
 
+// A text drawn frame after frame is laid out once, whatever its colour and
+// place, and drawn the same each time; only a new text is laid out.
+TEST(Text, ATextDrawnAgainIsNotLaidOutAgain) {
+    text::TextRenderer own;
+    const std::vector<std::string> lines = {"Options", "Exit Game", "Return To Game", "AVAWAYTe"};
+    auto frame = [&](int k) {
+        auto s = std::make_unique<Surface>(320, 120, &own);
+        s->BltColorFill(Rect{0, 0, 320, 120}, kBackground);
+        s->SetFont(Font("Verdana", 20, true));
+        s->SetFontTransparency(true);
+        for (size_t line = 0; line < lines.size(); ++line) {
+            s->SetForeColor(line == static_cast<size_t>(k % 3) ? Rgb(0, 255, 255) : Rgb(255, 255, 255));
+            s->DrawText(10, 5 + 28 * static_cast<int>(line), lines[line]);
+        }
+        return s;
+    };
+    std::vector<std::unique_ptr<Surface>> first;
+    for (int k = 0; k < 3; ++k) first.push_back(frame(k));
+    EXPECT_EQ(own.Stats().layouts, lines.size());
+    for (int k = 3; k < 60; ++k) {
+        auto s = frame(k);
+        int differ = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 320; ++x) differ += s->Pixel(x, y) != first[k % 3]->Pixel(x, y);
+        ASSERT_EQ(differ, 0) << "frame " << k;
+    }
+    EXPECT_EQ(own.Stats().layouts, lines.size());
+    auto s = frame(0);
+    s->DrawText(10, 100, "Main Menu");
+    EXPECT_EQ(own.Stats().layouts, lines.size() + 1);
+}
+
 TEST(Text, MeasuredBoxHoldsExactlyWhatIsDrawn) {
     struct Case {
         FontDesc font;
@@ -311,6 +345,36 @@ TEST(Text, EveryScoreDrawsFromGlyphsAlreadyRendered) {
     EXPECT_EQ(after.fonts, warm.fonts);
     EXPECT_EQ(after.glyphs, warm.glyphs);
     EXPECT_EQ(after.bytes, warm.bytes);
+}
+
+// A font file is read once and shared by every size and style drawn from
+// it: the renderer holds each file's bytes once, and of them only what the
+// drawing reads, less than the file.
+TEST(Text, EachFontFileIsReadOnceForAllItsSizesAndStyles) {
+    text::TextRenderer own;
+    Surface s(200, 60, &own);
+    std::vector<std::string> files;
+    size_t held = 0;
+    for (const FontDesc& f : {Font("Verdana", 8, true), Font("Verdana", 20, true), Font("Verdana", 20, true, true),
+                              Font("Verdana", 30, true), Font("Verdana", 10), Font("Verdana", 20),
+                              Font("Arial", 40, true, true), Font("Arial", 12, true)}) {
+        SCOPED_TRACE(testing::Message() << f.face << " " << f.size << (f.bold ? " bold" : ""));
+        s.SetFont(f);
+        s.DrawText(0, 0, "Kelvo 0123");
+        const std::string file = own.ResolveFace(f);
+        const bool known = std::find(files.begin(), files.end(), file) != files.end();
+        if (!known) files.push_back(file);
+        EXPECT_EQ(own.Stats().files, files.size());
+        const size_t more = own.Stats().fileBytes - held;
+        if (known) {
+            EXPECT_EQ(more, 0u);
+        } else {
+            EXPECT_GT(more, 0u);
+            EXPECT_LT(more, std::filesystem::file_size(file));
+        }
+        held = own.Stats().fileBytes;
+    }
+    EXPECT_EQ(own.Stats().fonts, 8u);
 }
 
 TEST(Text, ClipsAtTheEdges) {

@@ -1,6 +1,7 @@
 // Game controllers on the headless platform: controller events go in, the
-// keyboard snapshot comes out with the arrows, Space and Return they hold;
-// and a game in play takes them as it takes the keys.
+// keyboard snapshot comes out with the arrows, Space and Return they hold and
+// the controller's own bytes beside them; and a game in play takes them as it
+// takes the keys.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,6 +17,7 @@ namespace kelvo {
 namespace {
 
 constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205, kSpace = 57, kReturn = 28;
+constexpr int kPadUp = pad::UP, kPadDown = pad::DOWN, kPadLeft = pad::LEFT, kPadRight = pad::RIGHT;
 
 struct Event {
     enum Kind { Press, Let, Move, Plug, Unplug, Away } kind;
@@ -63,31 +65,44 @@ TEST(ControllerMap, EventsInKeysOut) {
     const Case cases[] = {
         {"nothing plugged in", {}, {}},
         {"a controller at rest", {Plug(3)}, {}},
-        {"d-pad directions", {Press(1, B::DpadUp), Press(1, B::DpadLeft)}, {kUp, kLeft}},
-        {"d-pad down and right", {Press(1, B::DpadDown), Press(1, B::DpadRight)}, {kDown, kRight}},
-        {"south is Space, Start is Return", {Press(1, B::South), Press(1, B::Start)}, {kSpace, kReturn}},
+        {"d-pad directions", {Press(1, B::DpadUp), Press(1, B::DpadLeft)}, {kUp, kLeft, kPadUp, kPadLeft}},
+        {"d-pad down and right", {Press(1, B::DpadDown), Press(1, B::DpadRight)}, {kDown, kRight, kPadDown, kPadRight}},
+        {"south is Space, Start is Return",
+         {Press(1, B::South), Press(1, B::Start)},
+         {kSpace, kReturn, pad::SOUTH, pad::START}},
+        {"east, west and north press only their own",
+         {Press(1, B::East), Press(1, B::West), Press(1, B::North)},
+         {pad::EAST, pad::WEST, pad::NORTH}},
         {"other buttons press nothing", {Press(1, B::Other)}, {}},
         {"a button let go", {Press(1, B::South), Let(1, B::South)}, {}},
         {"stick at the edge of the dead zone", {Move(1, A::LeftX, zone), Move(1, A::LeftY, -zone)}, {}},
-        {"stick just past it", {Move(1, A::LeftX, zone + 1), Move(1, A::LeftY, -zone - 1)}, {kRight, kUp}},
-        {"stick full left and down", {Move(1, A::LeftX, -32768), Move(1, A::LeftY, 32767)}, {kLeft, kDown}},
+        {"stick just past it",
+         {Move(1, A::LeftX, zone + 1), Move(1, A::LeftY, -zone - 1)},
+         {kRight, kUp, kPadRight, kPadUp}},
+        {"stick full left and down",
+         {Move(1, A::LeftX, -32768), Move(1, A::LeftY, 32767)},
+         {kLeft, kDown, kPadLeft, kPadDown}},
         {"stick back to rest", {Move(1, A::LeftX, 30000), Move(1, A::LeftX, 1200)}, {}},
         {"the right stick presses nothing", {Move(1, A::Other, 32767)}, {}},
         {"d-pad and stick on one key: the d-pad let go",
          {Press(1, B::DpadLeft), Move(1, A::LeftX, -20000), Let(1, B::DpadLeft)},
-         {kLeft}},
+         {kLeft, kPadLeft}},
         {"d-pad and stick on one key: the stick back",
          {Press(1, B::DpadLeft), Move(1, A::LeftX, -20000), Move(1, A::LeftX, 0)},
-         {kLeft}},
-        {"d-pad and stick opposite", {Press(1, B::DpadLeft), Move(1, A::LeftX, 20000)}, {kLeft, kRight}},
-        {"two controllers, one lets go", {Press(1, B::South), Press(2, B::South), Let(1, B::South)}, {kSpace}},
+         {kLeft, kPadLeft}},
+        {"d-pad and stick opposite",
+         {Press(1, B::DpadLeft), Move(1, A::LeftX, 20000)},
+         {kLeft, kRight, kPadLeft, kPadRight}},
+        {"two controllers, one lets go",
+         {Press(1, B::South), Press(2, B::South), Let(1, B::South)},
+         {kSpace, pad::SOUTH}},
         {"pulled out while held",
          {Press(1, B::DpadUp), Move(1, A::LeftX, 32767), Press(2, B::Start), Unplug(1)},
-         {kReturn}},
+         {kReturn, pad::START}},
         {"plugged in again starts at rest", {Press(1, B::South), Unplug(1), Plug(1)}, {}},
         {"the window left: all let go", {Press(1, B::South), Move(2, A::LeftY, -32768), Away()}, {}},
         {"a key held on the keyboard stays down", {Press(1, B::DpadUp), Let(1, B::DpadUp)}, {kUp}, {kUp}},
-        {"keyboard and controller together", {Press(1, B::South)}, {kSpace, kLeft}, {kLeft}},
+        {"keyboard and controller together", {Press(1, B::South)}, {kSpace, kLeft, pad::SOUTH}, {kLeft}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,7 @@ TEST(Focus, AMinimisedGameShowsItsPictureAgainOnReturn) {
     h.game.blnGameStarted = true;
     h.SetUp();
     headless::HeadlessDisplay& display = h.hp.display;
+    display.keepLastFrame = true;
     h.Pass();
     ASSERT_EQ(display.shown, 1);
 

@@ -347,6 +347,25 @@ TEST(PacedHeadlessDisplay, AMinimisedWindowShowsNothingAndStillKeepsTheCadence) 
     }
 }
 
+// Asked for, each picture that goes up is kept; asked no more, the last one
+// kept stays, never an older copy.
+TEST(PacedHeadlessDisplay, APictureKeptIsTheOneThatWentUp) {
+    headless::HeadlessPlatform hp;
+    hp.display.Pace(hp.clock, 60, true, 0.001);
+    ASSERT_TRUE(hp.display.Open(8, 8, 16));
+    hp.display.keepLastFrame = true;
+    for (const uint16_t colour : {0x1111, 0x2222, 0x3333, 0x4444}) {
+        if (colour == 0x4444) hp.display.keepLastFrame = false;
+        hp.display.BackBuffer().BltColorFill(Rect{0, 0, 8, 8}, colour);
+        const int64_t before = hp.display.shown;
+        hp.display.Flip();
+        hp.display.PumpEvents();
+        ASSERT_EQ(hp.display.shown, before + 1);
+        ASSERT_NE(hp.display.LastFrame(), nullptr);
+        EXPECT_EQ(hp.display.LastFrame()->Pixel(7, 7), colour == 0x4444 ? 0x3333 : colour) << std::hex << colour;
+    }
+}
+
 // The real game: every screen shows a frame on every tick, the play screen
 // too with its sleep of 11 ms; at a delay of 17 ms play shows one on every
 // other tick. On a display without vsync whose present costs 6 ms, and on a

@@ -16,7 +16,7 @@ as_user() {
 # The sources may lie where nobody cannot go (root's home is drwx------): the
 # script runs from a copy in the work folder.
 SCRIPT="$WORK/install-deps.sh"
-cp "$1" "$SCRIPT" && chmod 644 "$SCRIPT" || fail "cannot copy $1"
+{ cp "$1" "$SCRIPT" && chmod 644 "$SCRIPT"; } || fail "cannot copy $1"
 as_user test -r "$SCRIPT" ||
   fail "$(as_user id -un) cannot read $SCRIPT: the temporary folder ${TMPDIR:-/tmp} must be open to other users"
 # Command folders with only what the script needs, and the sudo of the case.

@@ -45,7 +45,10 @@ TEST(SoundModuleTest, NoDeviceShowsTheMessageAndEnds) {
         EXPECT_EQ(end.Message().find('\n'), std::string::npos) << end.Message();
     }
     ASSERT_EQ(hp.messageBox.shown.size(), 1u);
-    EXPECT_EQ(hp.messageBox.shown[0], "Kelvo|Unable to Continue, Error creating Directsound object.");
+    // The box keeps its text and says below it how to play without sound.
+    EXPECT_EQ(hp.messageBox.shown[0],
+              "Kelvo|Unable to Continue, Error creating Directsound object.\n"
+              "To play without sound, start the game with --no-sound (\"Play without sound\" in its menu entry).");
 }
 
 // A missing or damaged wave fails as sound starts, naming the file, before

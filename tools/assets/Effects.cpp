@@ -149,13 +149,14 @@ void PaintRows(Canvas& c, int x0, const char* const (&rows)[Rows], ColourOf colo
         }
 }
 
-// A 3 x 5 enemy bolt: bright core, coloured body, dark-tinted tips.
-void EnemyBolt(Canvas& c, int x0, Color body, Color core) {
-    static constexpr const char* kRows[] = {".b.", "bcb", "bcb", "bcb", ".b."};
-    PaintRows(c, x0, kRows, [&](char k, int y) {
-        if (y == 0 || y == 4) return Scale(body, 0.75);
-        return k == 'c' ? core : body;
-    });
+// A 3 x 5 enemy bolt that stands out from the white dots of the starfield:
+// the whole cell lit, a hot core of the kind's colour paled towards white, a
+// body of that colour at full strength around it and a glow of it in the
+// corners, so the bolt reads as a larger, coloured light than any star.
+void EnemyBolt(Canvas& c, int x0, Color body) {
+    static constexpr const char* kRows[] = {"gbg", "bcb", "bcb", "bcb", "gbg"};
+    const Color core = Mix(body, {255, 255, 255}, 0.78);
+    PaintRows(c, x0, kRows, [&](char k, int) { return k == 'g' ? Scale(body, 0.55) : k == 'c' ? core : body; });
 }
 
 }  // namespace
@@ -188,12 +189,12 @@ Canvas MakeSmallExplosion() {
 
 Canvas MakeEnemyBullets() {
     Canvas sheet(18, 5);
-    EnemyBolt(sheet, 0, Hex(0xE02424), Hex(0xFFC0A0));   // red
-    EnemyBolt(sheet, 3, Hex(0xE8C818), Hex(0xFFFFC0));   // yellow
-    EnemyBolt(sheet, 6, Hex(0xD030D8), Hex(0xFFC0FF));   // magenta
-    EnemyBolt(sheet, 9, Hex(0xF07818), Hex(0xFFE0A0));   // orange
-    EnemyBolt(sheet, 12, Hex(0x20C8E8), Hex(0xD0FFFF));  // cyan
-    EnemyBolt(sheet, 15, Hex(0xC0D0FF), Hex(0xFFFFFF));  // white hot
+    EnemyBolt(sheet, 0, Hex(0xFF3424));   // red
+    EnemyBolt(sheet, 3, Hex(0xFFE018));   // yellow
+    EnemyBolt(sheet, 6, Hex(0xF030FF));   // magenta
+    EnemyBolt(sheet, 9, Hex(0xFF8018));   // orange
+    EnemyBolt(sheet, 12, Hex(0x18D8FF));  // cyan
+    EnemyBolt(sheet, 15, Hex(0x70A0FF));  // electric blue
     return sheet;
 }
 

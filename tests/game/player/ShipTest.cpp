@@ -181,6 +181,7 @@ TEST_F(ShipTest, TheImageOffsetIsWorkedInSixteenBits) {
 
 TEST_F(ShipTest, APassOfPlayShowsTheShipWhereTheGameStarts) {
     hp.keyboard.ReleaseAll();
+    hp.display.keepLastFrame = true;
     h.Pass();
     const Surface* frame = hp.display.LastFrame();
     ASSERT_NE(frame, nullptr);

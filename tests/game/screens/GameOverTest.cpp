@@ -143,6 +143,7 @@ TEST(GameOverRoad, NameEntryThenGameOverThenStartScreen) {
     EXPECT_EQ(g.HighScores(2).Score, first);
     EXPECT_EQ(test::ReadFile(h.folder.File("hscores.dat")), file);
     // The start screen, with its button.
+    h.hp.display.keepLastFrame = true;
     h.PassHolding({}, 0.1);
     const Surface& shown = *h.hp.display.LastFrame();
     int button = 0;

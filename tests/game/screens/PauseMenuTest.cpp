@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/Numeric.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/GameHarness.h"
 
@@ -210,6 +211,7 @@ TEST_F(PauseMenuTest, FrameAndCornerDiscs) {
     h.game.blnPaused = true;
     h.game.g.intMenuPage = 1;
     h.game.g.intMenuItem = 1;
+    h.hp.display.keepLastFrame = true;
     h.Pass();
     const Surface& s = *h.hp.display.LastFrame();
     const uint16_t white = PackRgb565(Rgb(255, 255, 255));
@@ -242,6 +244,46 @@ TEST_F(PauseMenuTest, FrameAndCornerDiscs) {
         // Radius 50 just touches the inside of the frame and leaves it white.
         EXPECT_EQ(s.Pixel(d.x, d.y < 240 ? 50 : 409), white);
         EXPECT_EQ(s.Pixel(d.x < 320 ? 50 : 589, d.y), white);
+    }
+}
+
+// The discs are those of their 200 circles, radius 50 down to 1, drawn in
+// place over whatever lies under them, on the first menu frame and the ones
+// after it; the surface is left in the last circle's colours.
+TEST_F(PauseMenuTest, TheDiscsAreTheirTwoHundredCircles) {
+    Surface expected(640, 480);
+    auto pattern = [](int x, int y) { return static_cast<uint16_t>(x * 37 + y * 1031); };
+    expected.SetFillStyle(0);
+    for (int r = 50; r >= 1; --r) {
+        const uint32_t c = static_cast<uint32_t>(NearestI32((50 - r) * 255 / 100.0));
+        const struct {
+            int x, y;
+            uint32_t colour;
+        } discs[] = {
+            {101, 101, Rgb(0, 0, c)}, {539, 101, Rgb(c, 0, 0)}, {101, 359, Rgb(0, c, 0)}, {539, 359, Rgb(c, 0, c)}};
+        for (const auto& d : discs) {
+            for (int y = d.y - 50; y < d.y + 50 && r == 50; ++y)
+                for (int x = d.x - 50; x < d.x + 50; ++x) expected.SetPixel(x, y, pattern(x, y));
+            expected.SetForeColor(d.colour);
+            expected.SetFillColor(d.colour);
+            expected.DrawCircle(d.x, d.y, r);
+        }
+    }
+    At(1, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(testing::Message() << "menu frame " << frame);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) t.Back().SetPixel(x, y, pattern(x, y));
+        t.game.DrawMenu();
+        int wrong = 0;
+        for (const int cy : {101, 359}) {
+            for (const int cx : {101, 539}) {
+                for (int y = cy - 50; y < cy + 50; ++y)
+                    for (int x = cx - 50; x < cx + 50; ++x) wrong += t.Back().Pixel(x, y) != expected.Pixel(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the discs unlike their circles";
+        EXPECT_EQ(t.Back().FillColor(), expected.FillColor());
     }
 }
 

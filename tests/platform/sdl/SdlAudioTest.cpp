@@ -1,17 +1,15 @@
-// The mixer-backed sound device on SDL's dummy driver: every Play gets a
-// channel of its own, finished sounds are freed, bad or endless files are
-// failures that name the file and the reason. Skipped where not even the
-// dummy driver can be opened. The silent device of --no-sound fails on the
-// same files without any driver.
+// The sound device on SDL's dummy driver: every Play gets a voice of its own
+// in the mix, finished sounds free it, bad or endless files are failures that
+// name the file and the reason. Skipped where not even the dummy driver can
+// be opened. The silent device of --no-sound fails on the same files without
+// any driver.
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/Failure.h"
 #include "media/WaveFile.h"
@@ -66,49 +64,23 @@ protected:
         return path;
     }
 
-    // Waits for the mixer to get through the short sounds; bounded so a
-    // stuck mixer fails instead of hanging.
-    bool WaitUntilPlaying(int n) {
-        for (int k = 0; k < 1000; ++k) {
-            if (audio->Playing() <= n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
     test::TestFolder folder{false};
     std::unique_ptr<SdlAudio> audio;
 };
 
-TEST_F(SdlAudioTest, TwoPlaysOfOneFileBothPlay) {
+TEST_F(SdlAudioTest, TwoPlaysOfOneFileBothPlayAndFinishedOnesEnd) {
     const std::string shot = File("shot.wav", 2000);
-    audio->Play(shot, false);
-    audio->Play(shot, false);
-    EXPECT_EQ(audio->Playing(), 2);
-    EXPECT_EQ(audio->HeldChunks(), 2);
-}
-
-TEST_F(SdlAudioTest, MoreSoundsThanChannelsCutNoneOff) {
-    const std::string boom = File("boom.wav", 3000);
-    const int n = SdlAudio::kFirstChannels * 2 + 10;
-    for (int k = 0; k < n; ++k) audio->Play(boom, false);
-    EXPECT_EQ(audio->Playing(), n);
-    EXPECT_GE(audio->Channels(), n);
-}
-
-TEST_F(SdlAudioTest, FinishedSoundsAreFreedAndLoopsKeepPlaying) {
     const std::string blip = File("blip.wav", 20);
+    audio->Play(shot, false);
+    audio->Play(shot, false);
     audio->Play(blip, true);
     for (int k = 0; k < 80; ++k) audio->Play(blip, false);
-    ASSERT_TRUE(WaitUntilPlaying(1)) << audio->Playing() << " still playing";
-    audio->Reap();
-    EXPECT_EQ(audio->Playing(), 1) << "the looping sound stopped";
-    EXPECT_EQ(audio->HeldChunks(), 1);
-    // Channels come back into use, and their old chunks do not linger.
-    for (int k = 0; k < 10; ++k) audio->Play(blip, false);
-    EXPECT_LE(audio->HeldChunks(), 11);
+    EXPECT_EQ(audio->Playing(), 83);
+    // A tenth of a second on.
+    ASSERT_TRUE(audio->Mix().WaitForMixed(audio->Mix().Mixed() + 2205)) << "the mix stopped";
+    EXPECT_EQ(audio->Playing(), 3) << "the looping sound stopped, or the short ones kept playing";
     audio->Close();
-    EXPECT_EQ(audio->HeldChunks(), 0);
+    EXPECT_EQ(audio->Playing(), 0);
 }
 
 TEST_F(SdlAudioTest, BadFilesFailNamingTheFile) {
@@ -126,7 +98,7 @@ TEST_F(SdlAudioTest, BadFilesFailNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(audio->HeldChunks(), 0);
+    EXPECT_EQ(audio->Playing(), 0);
 }
 
 // A missing, empty or endless wave: a failure that names the file and why,
@@ -150,7 +122,7 @@ void ExpectNoWaveRefused(AudioDevice& audio, const test::TestFolder& folder) {
 
 TEST_F(SdlAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
     ExpectNoWaveRefused(*audio, folder);
-    EXPECT_EQ(audio->HeldChunks(), 0);
+    EXPECT_EQ(audio->Playing(), 0);
 }
 
 TEST(SilentAudioTest, WhatIsNoWaveFileIsRefusedAtOnceWithTheReason) {
@@ -165,7 +137,7 @@ TEST_F(SdlAudioTest, PlayNeedsAnOpenDevice) {
     EXPECT_THROW(audio->Play(shot, false), GameFailure);
     ASSERT_TRUE(audio->Open());
     audio->Play(shot, false);
-    EXPECT_EQ(audio->HeldChunks(), 1);
+    EXPECT_EQ(audio->Playing(), 1);
 }
 
 // No driver at all, and still every file is read: a damaged wave ends the

@@ -35,7 +35,7 @@ int DeviceIndex(SDL_JoystickID id) {
 TEST(SdlController, HotPlugButtonsAndStick) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlPlatform sdl(SdlOptions{true, false});
+    SdlPlatform sdl(Options({.fullscreen = false}));
     Keyboard& keyboard = sdl.Get().keyboard;
     ASSERT_TRUE(keyboard.Acquire());
     KeySnapshot keys;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/sdl/KeyMap.h"
-#include "platform/sdl/Letterbox.h"
 #include "platform/sdl/WrapText.h"
 
 namespace kelvo::sdl {
@@ -58,42 +57,6 @@ TEST(KeyMap, NoTwoKeysShareACode) {
         }
         const auto [it, fresh] = seen.emplace(dik, sc);
         EXPECT_TRUE(fresh) << "scancodes " << it->second << " and " << sc << " both give " << dik;
-    }
-}
-
-TEST(Letterbox, KeepsTheAspectAndCentres) {
-    struct Case {
-        int w, h;
-        bool integer;
-        Rect want;
-    };
-    const Case cases[] = {
-        {640, 480, false, {0, 0, 640, 480}},
-        {1024, 768, false, {0, 0, 1024, 768}},
-        {1280, 720, false, {160, 0, 1120, 720}},
-        {1920, 1080, false, {240, 0, 1680, 1080}},
-        {1366, 768, false, {171, 0, 1195, 768}},
-        {800, 800, false, {0, 100, 800, 700}},
-        {320, 240, false, {0, 0, 320, 240}},
-        {1920, 1080, true, {320, 60, 1600, 1020}},
-        {1280, 720, true, {320, 120, 960, 600}},
-        {1280, 960, true, {0, 0, 1280, 960}},
-        {641, 481, true, {0, 0, 640, 480}},
-        {1024, 768, true, {192, 144, 832, 624}},  // a 1024 x 768 screen: 1:1 in the middle
-        {1024, 768, false, {0, 0, 1024, 768}},
-        {1920, 1200, true, {320, 120, 1600, 1080}},
-        {2560, 1440, true, {320, 0, 2240, 1440}},  // three times
-        {800, 400, false, {133, 0, 666, 400}},     // a resized window
-        {800, 400, true, {133, 0, 666, 400}},      // below one whole multiple: scaled to fit
-        {480, 800, true, {0, 220, 480, 580}},
-        {320, 240, true, {0, 0, 320, 240}},  // smaller than the picture: shrunk, not cropped
-        {0, 0, false, {}},
-        {1280, 0, true, {}},
-    };
-    for (const Case& c : cases) {
-        const Rect r = LetterboxRect(c.w, c.h, 640, 480, c.integer);
-        EXPECT_EQ(r, c.want) << c.w << " x " << c.h << (c.integer ? " integer" : "") << ": got " << r.left << ","
-                             << r.top << "," << r.right << "," << r.bottom;
     }
 }
 

@@ -22,7 +22,7 @@ TEST(SdlPacing, FlipsOnADisplayWithoutVsyncComeOnTheTicksTheGameDelayGives) {
         int ticks;
     } cases[] = {{-1, 1}, {11, 1}, {17, 2}};
     for (const auto& c : cases) {
-        SdlPlatform sdl(SdlOptions{true, false});
+        SdlPlatform sdl(Options({.fullscreen = false}));
         Platform& p = sdl.Get();
         ASSERT_TRUE(p.display.Open(640, 480, 16));
         using Steady = std::chrono::steady_clock;

@@ -70,7 +70,16 @@ TEST_P(SdlPlatformTest, OpensFlipsReadsAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SdlPlatformTest,
-                         ::testing::Values(SdlOptions{true, false}, SdlOptions{false, false}, SdlOptions{true, true}));
+                         ::testing::Values(Options({.fullscreen = false}), Options({.fullscreen = true}),
+                                           Options({.fullscreen = false, .scaling = Scaling::Integer}),
+                                           Options({.fullscreen = true, .scaling = Scaling::Smooth})),
+                         [](const ::testing::TestParamInfo<SdlOptions>& param) {
+                             const Settings& s = param.param.settings;
+                             return std::string(s.fullscreen ? "FullScreen" : "Window") +
+                                    (s.scaling == Scaling::Sharp     ? "Sharp"
+                                     : s.scaling == Scaling::Integer ? "Integer"
+                                                                     : "Smooth");
+                         });
 
 // On a machine without sound (an audio driver that cannot start) the game's
 // device does not open, unless the platform was made without sound; the
@@ -79,12 +88,12 @@ TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const test::ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
     {
-        SdlPlatform sdl(SdlOptions{true, false, true});
+        SdlPlatform sdl(Options({.fullscreen = false}));
         EXPECT_FALSE(sdl.Get().audio.Open());
         EXPECT_FALSE(sdl.Get().audio.OpenError().empty());
     }
     {
-        SdlPlatform sdl(SdlOptions{true, false, false},
+        SdlPlatform sdl(Options({.fullscreen = false}, false),
                         GameFiles{KELVO_SOURCE_DIR "/assets", "/scores/table.dat", true});
         Platform& p = sdl.Get();
         EXPECT_EQ(p.programFolder, KELVO_SOURCE_DIR "/assets");
@@ -99,7 +108,7 @@ TEST(SdlPlatformSound, WithoutADeviceOnlyTheSilentPlatformPlays) {
 TEST(SdlClock, CountsSecondsSinceMidnightAndTicks) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlPlatform sdl(SdlOptions{true, false});
+    SdlPlatform sdl(Options({.fullscreen = false}));
     Clock& clock = sdl.Get().clock;
     const float t1 = clock.Timer();
     const int32_t k1 = clock.TickCount();

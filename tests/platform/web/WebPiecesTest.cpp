@@ -1,6 +1,8 @@
 // The pieces of the browser's back end that need no browser: its key
-// table against the desktop's, the pacing of 60 game frames a second from
-// animation frames at any display rate, and the reading of wave files.
+// table against the desktop's, the keys the page types and holds, the
+// game controllers' layout, the pacing of 60 game frames a second from
+// animation frames at any display rate, the reading of wave files, and the
+// merge of a save into the table the tabs share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,13 @@
 #include <set>
 #include <vector>
 
+#include "app/web/ScoreMerge.h"
 #include "media/WaveFile.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/web/DomKeys.h"
 #include "platform/web/AnimationFramePacer.h"
+#include "platform/web/DomKeys.h"
+#include "platform/web/PageKeys.h"
+#include "platform/web/WebGamepads.h"
 
 namespace kelvo::web {
 namespace {
@@ -228,6 +233,195 @@ TEST(WaveFile, DamagedFilesSayWhatIsWrong) {
     std::string why;
     ASSERT_TRUE(ParseWave(cut, &w, &why)) << why;
     EXPECT_EQ(w.samples[0].size(), 100u);
+}
+
+// Snapshots every frameMs of what the page types: each press as the key and
+// how long it was down.
+struct Press {
+    int dik;
+    double ms;
+};
+std::vector<Press> Presses(PageKeys& page, double frameMs, double forMs) {
+    std::vector<Press> out;
+    int down = 0;
+    double since = 0;
+    for (double t = 0; t < forMs; t += frameMs) {
+        KeySnapshot keys{};
+        page.Apply(keys, t);
+        int now = 0;
+        for (int k = 1; k < 256; ++k) {
+            if (keys[static_cast<size_t>(k)]) now = k;
+        }
+        if (now != down && down != 0) out.push_back({down, t - since});
+        if (now != down) since = t;
+        down = now;
+    }
+    return out;
+}
+
+TEST(PageKeys, EachTypedKeyIsOnePressTheNameEntryTakes) {
+    // The name entry takes a key at once unless it is the last one it took,
+    // which must be down more than 0.2 s (Backspace 0.1 s) and less than
+    // twice that, or it is taken twice.
+    for (const double frameMs : {1000.0 / 60, 1000.0 / 144}) {
+        PageKeys page;
+        for (int dik : {dik::A, dik::A, dik::B, dik::BACK, dik::BACK, dik::SPACE}) page.Type(dik);
+        const std::vector<Press> presses = Presses(page, frameMs, 3000);
+        ASSERT_EQ(presses.size(), 6u) << frameMs;
+        const int keys[] = {dik::A, dik::A, dik::B, dik::BACK, dik::BACK, dik::SPACE};
+        for (size_t k = 0; k < presses.size(); ++k) {
+            EXPECT_EQ(presses[k].dik, keys[k]) << k;
+            const bool again = k > 0 && keys[k] == keys[k - 1];
+            const double gate = keys[k] == dik::BACK ? 100 : 200;
+            if (again) {
+                EXPECT_GT(presses[k].ms, gate + frameMs) << k;
+                EXPECT_LT(presses[k].ms, 2 * gate - frameMs) << k;
+            } else {
+                EXPECT_NEAR(presses[k].ms, frameMs, 1e-9) << k;
+            }
+        }
+        EXPECT_FALSE(page.Typing());
+    }
+}
+
+TEST(PageKeys, HeldKeysStayDownUntilLetGoAndTooManyTypedAreDropped) {
+    PageKeys page;
+    page.Hold(dik::SPACE, true);
+    page.Hold(dik::LEFT, true);
+    page.Hold(0, true);
+    page.Hold(300, true);
+    KeySnapshot keys{};
+    page.Apply(keys, 0);
+    EXPECT_EQ(keys[dik::SPACE], kKeyDown);
+    EXPECT_EQ(keys[dik::LEFT], kKeyDown);
+    page.Hold(dik::LEFT, false);
+    keys = {};
+    page.Apply(keys, 16);
+    EXPECT_EQ(keys[dik::SPACE], kKeyDown);
+    EXPECT_EQ(keys[dik::LEFT], 0);
+
+    for (size_t k = 0; k < PageKeys::kQueued + 10; ++k) page.Type(k % 2 ? dik::A : dik::B);
+    page.ReleaseAll();
+    keys = {};
+    page.Apply(keys, 32);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), kKeyDown), 0);
+    for (size_t k = 0; k < PageKeys::kQueued + 10; ++k) page.Type(k % 2 ? dik::A : dik::B);
+    EXPECT_EQ(Presses(page, 10, 100000).size(), PageKeys::kQueued);
+}
+
+TEST(WebGamepads, TheStandardLayoutIsTheDesktopsMapping) {
+    const struct {
+        int button;
+        PadButton is;
+    } buttons[] = {{0, PadButton::South},     {1, PadButton::East},      {2, PadButton::West},
+                   {3, PadButton::North},     {9, PadButton::Start},     {12, PadButton::DpadUp},
+                   {13, PadButton::DpadDown}, {14, PadButton::DpadLeft}, {15, PadButton::DpadRight},
+                   {4, PadButton::Other},     {8, PadButton::Other},     {16, PadButton::Other}};
+    for (const auto& b : buttons) EXPECT_EQ(StandardButton(b.button), b.is) << b.button;
+    EXPECT_EQ(StandardAxis(0), PadAxis::LeftX);
+    EXPECT_EQ(StandardAxis(1), PadAxis::LeftY);
+    EXPECT_EQ(StandardAxis(2), PadAxis::Other);
+    // The map's dead zone applies to the API's axes as to SDL's.
+    ControllerMap map;
+    map.Axis(0, PadAxis::LeftX, AxisValue(-1.5));
+    map.Axis(0, PadAxis::LeftY, AxisValue(0.2));
+    KeySnapshot keys{};
+    map.Apply(keys);
+    EXPECT_EQ(AxisValue(-1.5), -32767);
+    EXPECT_EQ(keys[dik::LEFT], kKeyDown);
+    EXPECT_EQ(keys[dik::DOWN], 0);
+    map.Axis(0, PadAxis::LeftY, AxisValue(0.5));
+    keys = {};
+    map.Apply(keys);
+    EXPECT_EQ(keys[dik::DOWN], kKeyDown);
+}
+
+std::string Table(std::initializer_list<std::pair<int32_t, const char*>> rows) {
+    std::string out;
+    for (const auto& [score, name] : rows) out += std::to_string(score) + ",\"" + name + "\"\r\n";
+    return out;
+}
+
+TEST(ScoreMerge, ASaveAddsItsRowsToTheTableAsStoredNow) {
+    const std::string shipped = Table({{50000, "ACE"},
+                                       {40000, "MAVERICK"},
+                                       {30000, "NOVA"},
+                                       {25000, "LONE WOLF"},
+                                       {20000, "COMET"},
+                                       {15000, "BLAZE"},
+                                       {10000, "ORBIT"},
+                                       {5000, "PILOT"},
+                                       {2500, "CADET"},
+                                       {1000, "ROOKIE"}});
+    const std::string alpha = Table({{84525, "ALPHA"},
+                                     {50000, "ACE"},
+                                     {40000, "MAVERICK"},
+                                     {30000, "NOVA"},
+                                     {25000, "LONE WOLF"},
+                                     {20000, "COMET"},
+                                     {15000, "BLAZE"},
+                                     {10000, "ORBIT"},
+                                     {5000, "PILOT"},
+                                     {2500, "CADET"}});
+    const std::string bravo = Table({{93630, "BRAVO"},
+                                     {50000, "ACE"},
+                                     {40000, "MAVERICK"},
+                                     {30000, "NOVA"},
+                                     {25000, "LONE WOLF"},
+                                     {20000, "COMET"},
+                                     {15000, "BLAZE"},
+                                     {10000, "ORBIT"},
+                                     {5000, "PILOT"},
+                                     {2500, "CADET"}});
+    const std::string both = Table({{93630, "BRAVO"},
+                                    {84525, "ALPHA"},
+                                    {50000, "ACE"},
+                                    {40000, "MAVERICK"},
+                                    {30000, "NOVA"},
+                                    {25000, "LONE WOLF"},
+                                    {20000, "COMET"},
+                                    {15000, "BLAZE"},
+                                    {10000, "ORBIT"},
+                                    {5000, "PILOT"}});
+    const std::string high = Table({{99999, "A"},
+                                    {99999, "B"},
+                                    {99999, "C"},
+                                    {99999, "D"},
+                                    {99999, "E"},
+                                    {99999, "F"},
+                                    {99999, "G"},
+                                    {99999, "H"},
+                                    {99999, "I"},
+                                    {99999, "J"}});
+    const std::string twoAces = Table({{50000, "ACE"},
+                                       {50000, "ACE"},
+                                       {40000, "MAVERICK"},
+                                       {30000, "NOVA"},
+                                       {25000, "LONE WOLF"},
+                                       {20000, "COMET"},
+                                       {15000, "BLAZE"},
+                                       {10000, "ORBIT"},
+                                       {5000, "PILOT"},
+                                       {2500, "CADET"}});
+    const struct {
+        const char* what;
+        std::string stored, before, after, merged;
+    } cases[] = {
+        {"another tab stored ALPHA since this one loaded", alpha, shipped, bravo, both},
+        {"nothing stored since", shipped, shipped, bravo, bravo},
+        {"the row no longer enters the stored table", high, shipped, bravo, high},
+        {"a row equal to one there is still added", shipped, shipped, twoAces, twoAces},
+        {"what follows the tenth row stays", alpha + "kept\r\n", shipped, bravo, both + "kept\r\n"},
+        {"no save: the table was only read again", alpha, bravo, bravo, alpha},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeSavedRows(c.stored, c.before, c.after, "/kelvo/hscores.dat"), c.merged) << c.what;
+    try {
+        MergeSavedRows("not a table", shipped, bravo, "/kelvo/hscores.dat");
+        ADD_FAILURE() << "a damaged stored table merged";
+    } catch (const GameFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find(kStoredTableName), std::string::npos) << failure.what();
+    }
 }
 
 }  // namespace
