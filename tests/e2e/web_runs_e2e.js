@@ -36,6 +36,12 @@ if (!native || !fs.existsSync(native)) skip("no native program to verify with");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  // A page of the origin that is not the game's, to set up its storage.
+  if (name === "/blank") {
+    res.writeHead(200, { "Content-Type": "text/html" });
+    res.end("<!doctype html><title>blank</title>");
+    return;
+  }
   const file = path.join(site, name === "/" ? "index.html" : name);
   if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404);
@@ -152,17 +158,15 @@ const fsList = (folder) => `(() => { try { return Module.FS.readdir(${JSON.strin
   .filter((n) => n.startsWith("run-")); } catch (e) { return []; } })()`;
 // The page's storage: IndexedDB "kelvo", the table in "tables", the runs in
 // "runs" (name and bytes).
-const inStore = (body) => `new Promise((resolve, reject) => {
-  const request = indexedDB.open("kelvo", 2);
-  request.onupgradeneeded = () => { request.result.createObjectStore("tables"); request.result.createObjectStore("runs"); };
+const storedRuns = `new Promise((resolve, reject) => {
+  const request = indexedDB.open("kelvo");
   request.onerror = () => reject(request.error);
-  request.onsuccess = () => { const db = request.result; (${body})(db, (v) => { db.close(); resolve(v); }); };
+  request.onsuccess = () => {
+    const db = request.result, out = {};
+    db.transaction("runs").objectStore("runs").openCursor().onsuccess = (e) => { const c = e.target.result;
+      if (!c) { db.close(); resolve(out); return; } out[c.key] = Array.from(c.value); c.continue(); };
+  };
 })`;
-const storedRuns = inStore(`(db, done) => {
-  const runs = db.transaction("runs").objectStore("runs"), out = {};
-  runs.openCursor().onsuccess = (e) => { const c = e.target.result;
-    if (!c) { done(out); return; } out[c.key] = Array.from(c.value); c.continue(); };
-}`);
 
 async function main() {
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
@@ -175,18 +179,45 @@ async function main() {
   await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
   const question = () => until("the question", () =>
     evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
-  await cmd("Page.navigate", { url: "http://127.0.0.1:" + server.address().port + "/" });
-  await question();
+  const origin = "http://127.0.0.1:" + server.address().port;
 
-  // A table any game enters at the top, stored as the page stores it, so
-  // that the next visit starts with it; No goes straight into play.
+  // A table any game enters at the top, stored as the build before the runs
+  // stored it (version 1 of the storage, the table alone), so that the page
+  // starts with it; No goes straight into play.
   let table = "";
   for (let i = 1; i <= 10; ++i) table += (110 - 10 * i) + ',"LOW' + i + '"\r\n';
-  await evaluate(inStore(`(db, done) => { const tx = db.transaction("tables", "readwrite");
-    tx.objectStore("tables").put(${JSON.stringify(table)}, "hscores.dat"); tx.oncomplete = () => done(true); }`));
+  await cmd("Page.navigate", { url: origin + "/blank" });
+  await until("the origin's page", () => evaluate("location.pathname === '/blank' && document.readyState === 'complete'"));
+  // That build's tab keeps the storage open, as an earlier build does: a page
+  // loaded meanwhile plays without the storage rather than wait, and says
+  // why; once the old tab lets go, the next load upgrades the storage.
+  await evaluate(`new Promise((resolve, reject) => {
+    const request = indexedDB.open("kelvo", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("tables");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => { const db = request.result, tx = db.transaction("tables", "readwrite");
+      tx.objectStore("tables").put(${JSON.stringify(table)}, "hscores.dat");
+      tx.oncomplete = () => { window.keptOpen = db; resolve(true); }; };
+  })`);
+  const oldTab = session;
+  const { targetId: pageTarget } = await send("Target.createTarget", { url: "about:blank" });
+  ({ sessionId: session } = await send("Target.attachToTarget", { targetId: pageTarget, flatten: true }));
+  await cmd("Page.enable");
+  await cmd("Runtime.enable");
+  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  await cmd("Page.navigate", { url: origin + "/" });
+  await question();
+  const held = await evaluate("KelvoPage.storeError");
+  check(/earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
+    "a tab of an earlier build holding the storage: the page plays without it and says why (" + held + ")");
+  const pageTab = session;
+  session = oldTab;
+  await evaluate("window.keptOpen.close(), true");
+  session = pageTab;
   await cmd("Page.reload");
   await question();
-  check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table, "the page starts with the stored table");
+  check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table && (await evaluate("KelvoPage.storeError")) === null,
+    "the page starts with the table the storage kept before it held runs");
   await clickAt("#dialog-buttons button:nth-child(2)");
   await until("play", async () => (await region(0, 460, 640, 20)).mean > 0.15, 10000);
   await evaluate("document.getElementById('canvas').focus(), true");

@@ -40,15 +40,33 @@ var KelvoPage = (function () {
   // Beside it the runs of its rows, one record a run file (its name the
   // key, its bytes the value), changed in the same transaction as the table.
   const kTable = "hscores.dat";
+  // Version 2 added the runs; a table stored by version 1 stays.
   function openStore() {
     return new Promise((resolve, reject) => {
       const request = indexedDB.open("kelvo", 2);
+      let refused = false;
       request.onupgradeneeded = () => {
         const made = request.result.objectStoreNames;
         if (!made.contains("tables")) request.result.createObjectStore("tables");
         if (!made.contains("runs")) request.result.createObjectStore("runs");
       };
-      request.onsuccess = () => resolve(request.result);
+      // A tab of an earlier build that keeps the storage open holds the
+      // upgrade back: the game plays without the storage rather than wait.
+      request.onblocked = () => {
+        refused = true;
+        reject(new Error("a tab of an earlier build of the game holds the stored scores; close it and load this page again"));
+      };
+      request.onsuccess = () => {
+        const opened = request.result;
+        if (refused) { opened.close(); return; }
+        // A later build's upgrade is never held back by this tab.
+        opened.onversionchange = () => {
+          opened.close();
+          db = null;
+          page.storeError = "a newer build of the game in another tab has taken over the stored scores";
+        };
+        resolve(opened);
+      };
       request.onerror = () => reject(request.error);
     });
   }
