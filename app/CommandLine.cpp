@@ -31,14 +31,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                    "--sharp, --integer-scale and --smooth");
         } else if (a == "--no-sound") {
             cl.sound = false;
-        } else if (a == "--record" || a == "--play" || a == "--timedemo") {
+        } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--verify") {
             if (k + 1 >= args.size() || args[k + 1].empty()) {
                 cl.error = "option " + a + " needs a file";
                 break;
             }
-            setMode(a == "--record" ? CommandLine::Mode::Record
-                    : a == "--play" ? CommandLine::Mode::Replay
-                                    : CommandLine::Mode::Timedemo,
+            setMode(a == "--record"     ? CommandLine::Mode::Record
+                    : a == "--play"     ? CommandLine::Mode::Replay
+                    : a == "--timedemo" ? CommandLine::Mode::Timedemo
+                                        : CommandLine::Mode::Verify,
                     a);
             if (!cl.demoFile.empty()) cl.error = "only one demo file can be given";
             cl.demoFile = args[++k];
@@ -57,7 +58,8 @@ Settings RunSettings(const CommandLine& cl, Settings fromFile) {
 
 std::string UsageText() {
     return "usage: kelvo [--windowed | --fullscreen] [--sharp | --integer-scale | --smooth]\n"
-           "             [--no-sound] [--record FILE | --play FILE | --timedemo FILE]\n"
+           "             [--no-sound]\n"
+           "             [--record FILE | --play FILE | --timedemo FILE | --verify FILE]\n"
            "       kelvo --help | --version\n";
 }
 
@@ -80,6 +82,9 @@ std::string HelpText() {
            "  --play FILE       show a recorded game again\n"
            "  --timedemo FILE   replay a recorded game headless, as fast as possible, and\n"
            "                    print the frames, the time and a hash of the final state\n"
+           "  --verify FILE     replay a run (or any recorded game) headless, as fast as\n"
+           "                    possible, and print the score, level and state it reaches;\n"
+           "                    status 0 only when it plays to its recorded end\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"
@@ -103,7 +108,18 @@ std::string HelpText() {
            "                    Start as Return; on the start screen south or Start plays\n"
            "                    and north opens the high scores, east or north goes back;\n"
            "                    at the name entry up and down pick a letter, right or south\n"
-           "                    takes it, west takes one back, Start finishes\n";
+           "                    takes it, west takes one back, Start finishes\n"
+           "\n"
+           "Runs:\n"
+           "  Every game is recorded as it is played. A score that enters the high-score\n"
+           "  table keeps its run in replays/ beside hscores.dat (in the build or unpacked\n"
+           "  folder, or ~/.local/share/kelvo/ when installed), one file a row, named\n"
+           "  run-<score>-<hash of the name>-<n>.demo; a row that falls out loses its run.\n"
+           "  On the high-score screen a click on a row, or its rank's digit 1 to 9 (the\n"
+           "  tenth by a click only), shows the row's run once it has been checked: Space\n"
+           "  pauses, Left and Right set the speed (1x, 2x, 4x, fastest; sound at 1x only),\n"
+           "  Return or Escape goes back. Share a run by sending its file: --play FILE\n"
+           "  shows it, --verify FILE checks the score it reaches.\n";
 }
 
 std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }

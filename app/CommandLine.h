@@ -11,9 +11,9 @@
 namespace kelvo {
 
 struct CommandLine {
-    enum class Mode { Game, Help, Version, Record, Replay, Timedemo };
+    enum class Mode { Game, Help, Version, Record, Replay, Timedemo, Verify };
     Mode mode = Mode::Game;
-    std::string demoFile;  // for Record, Replay and Timedemo
+    std::string demoFile;  // for Record, Replay, Timedemo and Verify
     // --windowed or --fullscreen; --sharp, --integer-scale or --smooth: over
     // the settings file, for this run.
     std::optional<bool> fullscreen;

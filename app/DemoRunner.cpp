@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/RunKeeping.h"
 #include "base/ExitStatus.h"
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
@@ -12,7 +13,6 @@
 #include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "system/GameFiles.h"
-#include "system/InputFile.h"
 
 namespace kelvo {
 
@@ -67,19 +67,17 @@ Platform PlaybackTable::On(const Platform& base) {
     return p;
 }
 
-int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err) {
-    demo::Header header;
-    header.programVersion = KELVO_VERSION;
-    {
-        // A table that cannot be read is left out; the game then says why.
-        std::string why;
-        header.hasHighScores = ReadInputFile(base.highScoresFile, kMaxHighScoreFileBytes, header.highScores, why);
-    }
+int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
+               std::function<void(const HighScoreTable&, int32_t)> watch) {
     GameEnd end;
     try {
-        demo::Recorder recorder(base, file, header);
+        demo::Recorder recorder(base, file, RecordingHeader(base));
         frmKelvo game(recorder.Get());
         recorder.SetStateHash([&game] { return GameStateHash(game); });
+        // Its scores keep their runs as a game played without asking does.
+        RecordingRuns runs(
+            &recorder, game, [&err](const std::string& line) { AppendErrorLine(err, line); }, std::move(watch));
+        game.scoreRuns = &runs;
         end = RunToEnd(game);
         const uint64_t state = GameStateHash(game);
         recorder.Finish(end.status, end.message, state);
@@ -105,6 +103,8 @@ int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string&
         demo::Playback playback(withTable, d, options);
         frmKelvo game(playback.Get());
         playback.SetStateHash([&game] { return GameStateHash(game); });
+        PlaybackRuns runs(playback);
+        game.scoreRuns = &runs;
         const GameEnd end = RunToEnd(game);
         if (playback.StoppedByViewer()) return kExitEnded;
         CheckEnding(playback, end, GameStateHash(game));
@@ -135,6 +135,8 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
         demo::Playback playback(withTable, d, options);
         frmKelvo game(playback.Get());
         playback.SetStateHash([&game] { return GameStateHash(game); });
+        PlaybackRuns runs(playback);
+        game.scoreRuns = &runs;
         const auto t0 = std::chrono::steady_clock::now();
         std::string ranOut;
         GameEnd end;

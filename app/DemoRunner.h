@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "game/HighScoreTable.h"
 #include "platform/Platform.h"
 #include "platform/demo/DemoFormat.h"
 
@@ -41,8 +42,10 @@ private:
 };
 
 // --record: plays on `base` and writes the demo; prints the frames and the
-// final state hash, which the demo's end record keeps too.
-int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err);
+// final state hash, which the demo's end record keeps too. Its scores keep
+// their runs, and watch is asked for a row's run.
+int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
+               std::function<void(const HighScoreTable&, int32_t)> watch = {});
 
 // --play: shows the demo on `base` (honouring the game delay), ending early
 // on the viewer keyboard's Escape or the window's close.

@@ -11,6 +11,9 @@
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
 #include "app/FailureReport.h"
+#include "app/RunCheck.h"
+#include "app/RunKeeping.h"
+#include "app/RunViewer.h"
 #include "base/ExitStatus.h"
 #include "base/Failure.h"
 #include "game/frmKelvo.h"
@@ -49,8 +52,14 @@ kelvo::KeptSettings LoadKeptSettings(const kelvo::CommandLine& cl) {
     return kelvo::KeptSettings(path, inFile, kelvo::RunSettings(cl, inFile));
 }
 
+void Say(const std::string& line) { std::fprintf(stderr, "kelvo: %s\n", line.c_str()); }
+
+// The game records itself so that its scores keep their runs; a row's run is
+// shown on the same screen while the game waits.
 int RunGame(kelvo::Platform& platform) {
-    kelvo::frmKelvo game(platform);
+    kelvo::RecordedGame recorded(platform, Say);
+    kelvo::frmKelvo& game = recorded.Game();
+    recorded.OnWatch([&](const kelvo::HighScoreTable& table, int32_t rank) { kelvo::WatchRow(platform, table, rank); });
     return ReportEnd(kelvo::RunToEnd(game));
 }
 
@@ -97,9 +106,12 @@ int main(int argc, char** argv) {
         std::fputs(err.c_str(), stderr);
         return Written(status);
     };
-    if (cl.mode == CommandLine::Mode::Timedemo) {
+    if (cl.mode == CommandLine::Mode::Timedemo || cl.mode == CommandLine::Mode::Verify) {
         // Headless: neither a window nor a sound device is needed.
         try {
+            if (cl.mode == CommandLine::Mode::Verify) {
+                return report(kelvo::VerifyRun(cl.demoFile, files.dataFolder, out, err));
+            }
             return report(kelvo::Timedemo(cl.demoFile, files.dataFolder, out, err));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kelvo: %s\n", e.what());
@@ -129,7 +141,11 @@ int main(int argc, char** argv) {
     };
     try {
         kelvo::sdl::SdlPlatform sdl(kelvo::sdl::SdlOptions{settings.Run(), cl.sound, keep}, files);
-        if (cl.mode == CommandLine::Mode::Record) return report(kelvo::RecordDemo(sdl.Get(), cl.demoFile, out, err));
+        if (cl.mode == CommandLine::Mode::Record) {
+            return report(kelvo::RecordDemo(
+                sdl.Get(), cl.demoFile, out, err,
+                [&](const kelvo::HighScoreTable& table, int32_t rank) { kelvo::WatchRow(sdl.Get(), table, rank); }));
+        }
         if (cl.mode == CommandLine::Mode::Replay) {
             return report(kelvo::PlayDemo(sdl.Get(), &sdl.Get().keyboard, demo, out, err));
         }

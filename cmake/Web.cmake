@@ -63,7 +63,7 @@ foreach(name ${KELVO_WEB_FONTS})
 endforeach()
 
 set(KELVO_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
-add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
+add_executable(kelvo_page ${CMAKE_SOURCE_DIR}/app/web/main.cpp ${CMAKE_SOURCE_DIR}/app/web/WebRuns.cpp)
 target_compile_options(kelvo_page PRIVATE ${KELVO_WARNINGS})
 target_link_libraries(kelvo_page PRIVATE kelvo_app kelvo_web)
 target_link_options(kelvo_page PRIVATE
@@ -72,17 +72,17 @@ target_link_options(kelvo_page PRIVATE
   ${KELVO_WEB_PRELOAD}
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_kelvo_answered,_kelvo_hold_key,_kelvo_type_key,_kelvo_tap,_kelvo_merge_table,_kelvo_table_stored
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_kelvo_answered,_kelvo_hold_key,_kelvo_type_key,_kelvo_tap,_kelvo_merge_table,_kelvo_table_stored,_kelvo_run_of_rank,_kelvo_watch_file,_kelvo_run_names,_kelvo_run_folder,_kelvo_runs_stored
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency)
 set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
-  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css")
-# Beside the page: its script and style, the manifest with the icons that
+  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css;${KELVO_PAGE_DIR}/runs.js")
+# Beside the page: its scripts and style, the manifest with the icons that
 # make it installable, and the service worker that keeps it for offline
 # play, written last with the files it keeps and their hash as its version,
 # so that a new build is a new worker that replaces the old one's files.
 set(KELVO_ICONS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor)
 add_custom_command(TARGET kelvo_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_PAGE_DIR}/runs.js
           ${KELVO_PAGE_DIR}/manifest.webmanifest ${KELVO_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVO_WEB_OUT}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/32x32/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-32.png

@@ -2,8 +2,8 @@
 # WebWorker.cmake) after the page is built: the files it keeps for offline
 # play, and as its version the hash of them all, so that any change to one
 # makes a new worker, which the browser installs in place of the old.
-set(files index.html index.js index.wasm index.data page.js page.css manifest.webmanifest icons/kelvo-32.png
-          icons/kelvo-128.png icons/kelvo-256.png)
+set(files index.html index.js index.wasm index.data page.js page.css runs.js manifest.webmanifest
+          icons/kelvo-32.png icons/kelvo-128.png icons/kelvo-256.png)
 set(sums "")
 set(list "\"./\"")
 foreach(f ${files})

@@ -22,6 +22,8 @@
 
 namespace kelvo {
 
+class ScoreRuns;
+
 class frmKelvo {
 public:
     static constexpr const char* kQuestionTitle = "Kelvo";
@@ -143,6 +145,8 @@ public:
     bool blnInputHighScore = false;
     bool blnGameOver = false;
     float sngGameOverStart = 0;
+    // Whoever keeps the runs of the scores (game/ScoreRuns.h); none by default.
+    ScoreRuns* scoreRuns = nullptr;
 
 protected:
     // The clock in seconds since midnight and the uniform generator.
@@ -204,6 +208,9 @@ protected:
     // The name keys (Backspace to Space, Return among them) that were down
     // when the name entry opened and have not been let go since.
     std::array<bool, dik::SPACE + 1> nameKeysHeld_{};
+    // The digit keys of the ranks 1 to 9, as the high-score screen last saw
+    // them.
+    std::array<bool, 9> rankKeysDown_{};
     // A controller at the name entry: the letter it shows at the cursor
     // (-1: none yet), and when a held up or down steps again.
     int32_t padLetter_ = -1;

@@ -85,28 +85,6 @@ std::string RandomLetters() {
     return s;
 }
 
-// Temporary files of `name` that an earlier replacement left when it was
-// killed. Every replacement holds a lock on its temporary file from before
-// it has a name until it is renamed, so one that is still locked belongs to
-// a save going on now; and this runs only under the file's own lock.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name, name)) continue;
-        const std::string path = folder + "/" + entry->d_name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(path.c_str());
-        }
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
 int PWriteAll(int fd, const char* data, size_t n, off_t at) {
     while (n > 0) {
         const ssize_t w = ::pwrite(fd, data, n, at);
@@ -153,6 +131,27 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
     if (entry.compare(prefix.size() + kNameLetters, suffix, kTemporarySuffix) != 0) return false;
     return std::all_of(entry.begin() + static_cast<ptrdiff_t>(prefix.size()),
                        entry.begin() + static_cast<ptrdiff_t>(prefix.size() + kNameLetters), LetterOrDigit);
+}
+
+// Every replacement holds a lock on its temporary file from before it has a
+// name until it is renamed, so one that is still locked belongs to a save
+// going on now; and this runs only under the file's own lock.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, name)) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 int MakeLockedTemporary(const std::string& path, std::string& temp) {

@@ -39,6 +39,10 @@ bool IsTemporaryName(const std::string& entry, const std::string& name);
 // exclusive lock; it is made again when a clean-up removed it before the lock
 // was ours. The descriptor with the file's name in temp, or -1 with errno.
 int MakeLockedTemporary(const std::string& path, std::string& temp);
+// Removes the temporary files of the file `name` in folder that an earlier
+// run left when it was killed: those of the program's own naming, the
+// player's, that no lock holds.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name);
 
 class FileReplacement {
 public:

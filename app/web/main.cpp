@@ -22,6 +22,8 @@
 // storage (IndexedDB, read by the page before this starts) holds the table
 // every tab shares. After a save the rows the game added are merged into the
 // stored table as it is then (ScoreMerge.h), and the merged table comes back.
+// The game records itself and keeps its scores' runs beside the table
+// (WebRuns.h); the page stores them with the merged table.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -32,6 +34,7 @@
 #include <string>
 
 #include "app/web/ScoreMerge.h"
+#include "app/web/WebRuns.h"
 #include "base/Failure.h"
 #include "game/frmKelvo.h"
 #include "platform/web/WebKeyboard.h"
@@ -46,6 +49,7 @@ constexpr const char* kFolder = "/kelvo";
 constexpr const char* kTable = "/kelvo/hscores.dat";
 
 kelvo::web::WebPlatform* web = nullptr;
+kelvo::web::Runs* runs = nullptr;
 kelvo::frmKelvo* game = nullptr;
 bool looping = false, ended = false, pauseWanted = false;
 const char* screenShown = "";
@@ -145,7 +149,7 @@ bool Turn() {
     if (pauseWanted && InPlay()) keys.PressOnce(kelvo::dik::RETURN);
     pauseWanted = false;
     try {
-        game->LoopPass();
+        if (!runs->Frame()) game->LoopPass();
     } catch (const kelvo::EndProgram& end) {
         End(end);
         return false;
@@ -191,7 +195,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kelvo_answered(int answer) {
     const kelvo::Answer a = answer == 0 ? kelvo::Answer::Yes : answer == 1 ? kelvo::Answer::No : kelvo::Answer::Cancel;
     try {
-        game->Answered(a);
+        game->Answered(runs->Asked(a));
         game->BeginLoop();
     } catch (const kelvo::EndProgram& end) {
         End(end);
@@ -237,7 +241,8 @@ EMSCRIPTEN_KEEPALIVE void kelvo_table_stored(const char* text) {
 int main() {
     web = new kelvo::web::WebPlatform(kFolder);
     RestoreScores();
-    game = new kelvo::frmKelvo(web->Get());
+    runs = new kelvo::web::Runs(web->Get());
+    game = &runs->Game();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnFullscreen);
     kelvo_ask(kelvo::frmKelvo::kQuestionTitle, kelvo::frmKelvo::kQuestionText);

@@ -3,12 +3,14 @@
 // file's lock it reads the table as the file holds it now (another game may
 // have saved since this one loaded), puts the new row in and writes that.
 // A playback's table is held in memory (Platform.h) and merged the same way.
+// The runs beside the table (ScoreRuns.h) change under the same lock.
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "game/HighScoreTable.h"
+#include "game/ScoreRuns.h"
 #include "game/frmKelvo.h"
 #include "system/FileReplacement.h"
 #include "system/GameFiles.h"
@@ -40,16 +42,20 @@ HighScoreTable Merged(const std::string* current, const std::string& path, const
 
 void frmKelvo::LoadHighScores() {
     std::string contents;
+    bool found = true;
     if (const TableInMemory* kept = platform.highScoresInMemory) {
-        if (!kept->exists)
-            throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + std::strerror(ENOENT));
         contents = kept->contents;
+        found = kept->exists;
     } else {
         InputFile in;
         if (!in.Open(pathHighScores_, kMaxHighScoreFileBytes) || (in.LockShared(), !in.ReadRest(contents))) {
             throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + in.Why());
         }
     }
+    // A playback reads what its recording read, and a game that found no
+    // file here ends as that game did.
+    if (scoreRuns) scoreRuns->TableRead(contents, found);
+    if (!found) throw GameFailure("cannot read the high-score file " + pathHighScores_ + ": " + std::strerror(ENOENT));
     // Only a whole table replaces the one in memory.
     g.HighScores = ParseHighScoreFile(contents, pathHighScores_).table;
 }
@@ -57,8 +63,15 @@ void frmKelvo::LoadHighScores() {
 void frmKelvo::SaveHighScores(const tHighScore& entry) {
     std::string out;
     if (TableInMemory* kept = platform.highScoresInMemory) {
-        g.HighScores = Merged(kept->exists ? &kept->contents : nullptr, pathHighScores_, g.HighScores, entry, out);
-        if (!out.empty()) *kept = TableInMemory{true, out};
+        std::string current = kept->contents;
+        bool found = kept->exists;
+        if (scoreRuns) scoreRuns->TableRead(current, found);
+        const HighScoreTable table = Merged(found ? &current : nullptr, pathHighScores_, g.HighScores, entry, out);
+        if (!out.empty()) {
+            if (scoreRuns) scoreRuns->Saving(table, entry);
+            *kept = TableInMemory{true, out};
+        }
+        g.HighScores = table;
         return;
     }
     FileReplacement file(pathHighScores_);
@@ -68,10 +81,18 @@ void frmKelvo::SaveHighScores(const tHighScore& entry) {
     };
     std::string current;
     if (!file.ReadCurrent(current, kMaxHighScoreFileBytes)) fail(file.Why());
+    bool found = file.Existed();
+    if (scoreRuns) scoreRuns->TableRead(current, found);
     // A table that went missing since the game loaded it is made again from
     // the one in memory.
-    const HighScoreTable table = Merged(file.Existed() ? &current : nullptr, pathHighScores_, g.HighScores, entry, out);
-    if (!out.empty() && (!file.Write(out.data(), out.size()) || !file.Commit())) fail(file.Why());
+    const HighScoreTable table = Merged(found ? &current : nullptr, pathHighScores_, g.HighScores, entry, out);
+    if (!out.empty()) {
+        // The runs change now, under the table's lock and before the table
+        // does: once Commit has replaced the file the lock is in effect free,
+        // so runs kept after it could be swept by another game's save.
+        if (scoreRuns) scoreRuns->Saving(table, entry);
+        if (!file.Write(out.data(), out.size()) || !file.Commit()) fail(file.Why());
+    }
     g.HighScores = table;
 }
 

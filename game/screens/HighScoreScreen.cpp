@@ -1,10 +1,15 @@
 // The high-score screen, and the button, the click gate and the click
-// explosion it shares with the start screen.
+// explosion it shares with the start screen. A click on a row, or the digit
+// of its rank (1 to 9; the tenth by a click only, since 0 is the desktop's
+// mute key), also asks to see the row's run.
+#include <iterator>
+
 #include "base/Numeric.h"
 #include "game/Colours.h"
 #include "game/Explosions.h"
 #include "game/HighScoreTable.h"
 #include "game/NumberText.h"
+#include "game/ScoreRuns.h"
 #include "game/frmKelvo.h"
 
 namespace kelvo {
@@ -14,6 +19,17 @@ namespace {
 // The back button's picture (420 to 469); the highlight and the click share it.
 bool OnBackButton(int32_t x, int32_t y) { return x > 220 && x < 420 && y > 420 && y < 470; }
 constexpr int32_t kBackMiddleY = 445;
+static_assert(std::size(kRunRankKeys) == 9, "frmKelvo::rankKeysDown_ holds a flag a rank key");
+
+// The row whose frame holds the point (its right and bottom lines are the
+// next row's), or 0.
+int32_t RowAt(int32_t x, int32_t y) {
+    if (x < 50 || x >= 590) return 0;
+    for (int32_t i = 1; i <= 10; ++i) {
+        if (y >= 40 * i - 25 && y < 40 * i + 15) return i;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -55,20 +71,30 @@ void frmKelvo::DrawScreenButton(std::string_view surface, bool (*underPointer)(i
 }
 
 void frmKelvo::CheckKeysHighScoreScreen() {
-    if (const std::optional<Click> click = TakeClick()) {
+    // A digit asks once as it goes down; it is read from the pass's snapshot,
+    // so the platform sees no call it did not see before.
+    int32_t rankKey = 0;
+    for (size_t k = 0; k < std::size(kRunRankKeys); ++k) {
+        const bool down = oInput->GetKeyState(kRunRankKeys[k]);
+        if (down && !rankKeysDown_[k] && rankKey == 0) rankKey = static_cast<int32_t>(k) + 1;
+        rankKeysDown_[k] = down;
+    }
+    const std::optional<Click> click = TakeClick();
+    if (click) {
         if (OnBackButton(click->x, click->y)) {
             blnHighScoreScreen = false;
             PlayWave(pathBigExplosion_);
         }
         ClickExplosion(click->x, click->y);
-        return;
-    }
-    // A controller's east or north button is a click on the back button.
-    if (oInput->PadPressed(pad::EAST) || oInput->PadPressed(pad::NORTH)) {
+    } else if (oInput->PadPressed(pad::EAST) || oInput->PadPressed(pad::NORTH)) {
+        // A controller's east or north button is a click on the back button.
         blnHighScoreScreen = false;
         PlayWave(pathBigExplosion_);
         ClickExplosion(kButtonMiddleX, kBackMiddleY);
     }
+    // A screen being left shows no run.
+    const int32_t rank = click && RowAt(click->x, click->y) != 0 ? RowAt(click->x, click->y) : rankKey;
+    if (rank != 0 && blnHighScoreScreen && scoreRuns) scoreRuns->Watch(rank);
 }
 
 std::optional<frmKelvo::Click> frmKelvo::TakeClick() {

@@ -27,27 +27,49 @@ int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cas
 }  // namespace
 
 const char* ChannelName(Channel c) {
-    static const char* const kNames[kChannels] = {
-        "clock",           "tick count",    "keyboard", "mouse",   "left button",
-        "right button",    "window events", "question", "display", "sound device",
-        "keyboard set-up", "mouse set-up",  "seed",     "flip",    "sound"};
+    static const char* const kNames[kChannels] = {"clock",       "tick count",   "keyboard",        "mouse",
+                                                  "left button", "right button", "window events",   "question",
+                                                  "display",     "sound device", "keyboard set-up", "mouse set-up",
+                                                  "seed",        "flip",         "sound",           "score file"};
     const auto k = static_cast<size_t>(c);
     return k < kChannels ? kNames[k] : "unknown";
 }
 
 // --- writing ---
 
-Writer::Writer(const std::string& path, const Header& header) : path_(path) {
-    lastIndex_.fill(-1);
-    // Made here or emptied: only a file of its own may go again.
-    file_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    made_ = file_.fd >= 0;
-    if (!made_ && errno == EEXIST) {
-        file_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+namespace {
+
+// Made here or emptied, for reading too so that the run of a score can be
+// read back; a file that may only be written still takes the demo, without
+// runs. made says whether the file is the writer's own.
+int OpenDemoFile(const std::string& path, bool& made) {
+    for (const int access : {O_RDWR, O_WRONLY}) {
+        const int flags = access | O_CREAT | O_CLOEXEC | O_NOCTTY;
+        int fd = ::open(path.c_str(), flags | O_EXCL, 0666);
+        made = fd >= 0;
+        if (!made && errno == EEXIST) fd = ::open(path.c_str(), flags | O_TRUNC, 0666);
+        if (fd >= 0 || errno != EACCES) return fd;
     }
+    return -1;
+}
+
+}  // namespace
+
+Writer::Writer(const std::string& path, const Header& header) : path_(path) {
+    file_.fd = OpenDemoFile(path, made_);
     if (file_.fd < 0) {
         throw DemoError(DemoError::Kind::Unwritable, path + ": cannot write the demo: " + std::strerror(errno));
     }
+    Open(header);
+}
+
+Writer::Writer(int fd, const std::string& name, const Header& header) : path_(name) {
+    file_.fd = fd;
+    Open(header);
+}
+
+void Writer::Open(const Header& header) {
+    lastIndex_.fill(-1);
     std::string fields;
     {
         // The header's fields go through the same encoders as the records.
@@ -156,6 +178,12 @@ void Writer::Pump(int64_t index, bool open) {
           index);
 }
 
+void Writer::ScoreFile(int64_t index, const std::string& text, bool found) {
+    Begin(static_cast<uint8_t>(RecordType::ScoreFile), Channel::ScoreFile, index);
+    Byte(found ? 1 : 0);
+    String(text.size() > kMaxString ? text.substr(0, kMaxString) : text);
+}
+
 void Writer::Failure(Channel c, int64_t index, const std::string& message) {
     Byte(static_cast<uint8_t>(RecordType::Failure));
     Byte(static_cast<uint8_t>(c));
@@ -193,6 +221,12 @@ void Writer::End(const Ending& e) {
 }
 
 void Writer::Flush() {
+    if (abandoned_) {
+        // Let go of: nothing more is kept.
+        pending_.clear();
+        summedUpTo_ = 0;
+        return;
+    }
     if (!broken_.empty()) {
         pending_.clear();
         throw DemoError(DemoError::Kind::Unwritable, broken_);
@@ -215,7 +249,7 @@ void Writer::Flush() {
 }
 
 void Writer::Close() {
-    if (file_.fd < 0 && broken_.empty()) return;
+    if (abandoned_ || (file_.fd < 0 && broken_.empty())) return;
     const int64_t before = vouched_, beforePasses = vouchedPasses_;
     Flush();
     // A disk may take the bytes and fail to keep them (delayed allocation,
@@ -252,6 +286,42 @@ void Writer::Break(int error) {
         }
     }
     throw DemoError(DemoError::Kind::Unwritable, broken_);
+}
+
+void Writer::Abandon() {
+    abandoned_ = true;
+    pending_.clear();
+    summedUpTo_ = 0;
+    if (file_.fd >= 0) ::close(file_.fd);
+    file_.fd = -1;
+}
+
+std::string Writer::SoFar(const Ending& e) {
+    if (abandoned_) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
+    Flush();
+    if (file_.fd < 0) throw DemoError(DemoError::Kind::Unreadable, path_ + ": the recording has stopped");
+    // Read at offsets, so the next records still go after the last.
+    std::string bytes(static_cast<size_t>(written_), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r = ::pread(file_.fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            throw DemoError(DemoError::Kind::Unreadable,
+                            path_ + ": cannot read the demo back: " + std::strerror(errno));
+        }
+        got += static_cast<size_t>(r);
+    }
+    // The end record through the same encoders, on a copy of the stretch's
+    // checksum, which the recording keeps going with.
+    const Fnv32 sum = sum_;
+    End(e);
+    bytes += pending_;
+    pending_.clear();
+    summedUpTo_ = 0;
+    sum_ = sum;
+    return bytes;
 }
 
 // --- reading ---
@@ -336,9 +406,10 @@ size_t ParseHeader(const std::string& bytes, const std::string& path, Header& he
     Cursor c(bytes, sizeof kMagic);
     try {
         const uint16_t version = c.Fixed<uint16_t>();
-        if (version != kVersion) {
+        if (version < kOldestVersion || version > kVersion) {
             throw Damaged(path, "a demo of format version " + std::to_string(version) +
-                                    "; this program reads version " + std::to_string(kVersion));
+                                    "; this program reads versions " + std::to_string(kOldestVersion) + " to " +
+                                    std::to_string(kVersion));
         }
         const int64_t headerLength = c.Count(kMaxString * 2, "header length");
         const size_t fieldsAt = c.Pos();
@@ -414,6 +485,12 @@ bool RecordParser::Next() {
     if (IsReadingType(type) || Is(type, RecordType::PumpClosed)) {
         ParseCallNumber(r, Is(type, RecordType::PumpClosed) ? Channel::Pump : static_cast<Channel>(type), small);
         ParseReading(r, type);
+    } else if (Is(type, RecordType::ScoreFile)) {
+        ParseCallNumber(r, Channel::ScoreFile, small);
+        r.value = c_.Byte();
+        if (r.value > 1) throw Bad{"an impossible answer of the score file"};
+        r.ref = static_cast<uint32_t>(d_.texts.size());
+        d_.texts.push_back(c_.String());
     } else if (Is(type, RecordType::Failure)) {
         if (small != 0) throw Bad{"an unknown record"};
         ParseFailure(r);

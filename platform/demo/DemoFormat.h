@@ -17,7 +17,9 @@
 namespace kelvo::demo {
 
 constexpr char kMagic[8] = {'K', 'E', 'L', 'V', 'O', 'D', 'E', 'M'};
-constexpr uint16_t kVersion = 1;
+// Version 2 added the score file's readings; version 1 files still load.
+constexpr uint16_t kVersion = 2;
+constexpr uint16_t kOldestVersion = 1;
 // A check record follows every this many passes.
 constexpr int64_t kCheckEvery = 64;
 // A demo is read whole and parsed into memory, where a keyboard record of four
@@ -45,8 +47,13 @@ enum class Channel : uint8_t {
     Seed,
     Flip,  // counted only: a record appears when one fails
     Play,  // the same
+    // The score table's text as the game read it from its file (a load, or
+    // a save under the file's lock). Not a platform call: it is counted apart
+    // from the platform's calls, so a version 1 demo, which has none, still
+    // checks.
+    ScoreFile,
 };
-constexpr int kChannels = 15;
+constexpr int kChannels = 16;
 const char* ChannelName(Channel c);
 
 enum class RecordType : uint8_t {
@@ -55,6 +62,7 @@ enum class RecordType : uint8_t {
     Check = 17,
     End = 18,
     PumpClosed = 19,  // a Pump reading that answered false
+    ScoreFile = 20,   // a reading of the score file's channel
 };
 
 struct Header {
@@ -106,9 +114,13 @@ private:
 // the file and the pass the demo stops after.
 class Writer {
 public:
-    // Creates or truncates the file; throws DemoError (Unwritable) when it
-    // cannot.
+    // Creates or truncates the file, for reading back too where it may;
+    // throws DemoError (Unwritable) when it cannot.
     Writer(const std::string& path, const Header& header);
+    // Writes to a descriptor already open for reading and writing (a scratch
+    // file without a name), which it then owns, even when it throws; name
+    // only names it in messages. Such a file is cut back, never removed.
+    Writer(int fd, const std::string& name, const Header& header);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -122,6 +134,7 @@ public:
     void Question(int64_t index, int answer);
     void Seed(int64_t index, uint64_t seed);
     void Pump(int64_t index, bool open);
+    void ScoreFile(int64_t index, const std::string& text, bool found);
     void Failure(Channel c, int64_t index, const std::string& message);
     void Check(const Totals& t);
     void End(const Ending& e);
@@ -130,8 +143,18 @@ public:
     // Flushes and closes the file, once the disk has confirmed that it holds
     // every byte; throws as Flush does.
     void Close();
+    // The whole demo as if the game ended now with e: every byte written so
+    // far, read back from the file, and the end record. The recording goes
+    // on as before. Throws DemoError when the file cannot be read back.
+    std::string SoFar(const Ending& e);
+    // Bytes handed to the file so far.
+    int64_t Written() const { return written_; }
+    // Lets the file go: from now on records are dropped, and neither Flush
+    // nor Close throws.
+    void Abandon();
 
 private:
+    void Open(const Header& header);
     void Begin(uint8_t type, Channel c, int64_t index);
     void Byte(uint8_t b);
     void Varint(uint64_t v);
@@ -159,6 +182,7 @@ private:
     int64_t vouchedPasses_ = 0;
     int64_t passes_ = 0;  // the passes recorded so far
     std::string broken_;  // the failure that broke the writer
+    bool abandoned_ = false;
     std::string pending_;
     size_t summedUpTo_ = 0;
     // 32-bit FNV-1a, the checksum of the header and of the stretch before
@@ -174,7 +198,7 @@ struct Record {
     uint8_t type = 0;
     Channel channel = Channel::Timer;
     int64_t index = 0;
-    int64_t value = 0;  // timer bits, ticks, bool, answer, seed (as bits), pump
+    int64_t value = 0;  // timer bits, ticks, bool, answer, seed (as bits), pump, score file found
     uint32_t ref = 0;   // into keys, mice, texts or totals of the Demo
 };
 
@@ -184,7 +208,7 @@ struct Demo {
     std::vector<Record> records;
     std::vector<KeySnapshot> keys;
     std::vector<MouseState> mice;
-    std::vector<std::string> texts;  // failure messages
+    std::vector<std::string> texts;  // failure messages and score-file texts
     std::vector<Totals> checks;
     bool complete = false;  // ends with an end record
     Ending ending;

@@ -276,6 +276,15 @@ void Playback::Verify(const Totals& t, bool hashToo) const {
     }
 }
 
+void Playback::ScoreFile(std::string& text, bool& found) {
+    const int64_t k = Begin(Channel::ScoreFile);
+    const Record* r = Peek();
+    if (!IsReading(r, Channel::ScoreFile, k)) return;
+    text = demo_.texts[r->ref];
+    found = r->value != 0;
+    ++pos_;
+}
+
 void Playback::Pumped() {
     ++passes_;
     while (const Record* r = Peek()) {

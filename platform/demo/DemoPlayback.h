@@ -43,6 +43,18 @@ public:
     bool StoppedByViewer() const { return stoppedByViewer_; }
     int64_t Passes() const { return passes_; }
 
+    // The score file's text the game has just read, and whether the file was
+    // there: replaced by what the recording read at this point, so that a
+    // table another game changed meanwhile plays as it was. A demo without
+    // it (version 1) leaves them as read.
+    void ScoreFile(std::string& text, bool& found);
+    // Every record up to the end has been played: the game is where the
+    // recording ended (a run, which ends as its score is saved).
+    bool AtRecordedEnd() const {
+        const Record* r = Peek();
+        return r && r->type == static_cast<uint8_t>(RecordType::End);
+    }
+
 private:
     class PClock;
     class PKeyboard;

@@ -191,8 +191,20 @@ Recorder::Recorder(Platform& base, const std::string& path, const Header& header
       parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
       platform_(parts_.On(base)) {}
 
+Recorder::Recorder(Platform& base, int scratch, const Header& header)
+    : base_(base),
+      writer_(scratch, "the game's recording", header),
+      scratch_(true),
+      parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
+      platform_(parts_.On(base)) {}
+
 Recorder::~Recorder() {
     if (finished_) return;
+    // A scratch recording is nobody's file: it just goes, unsynced.
+    if (scratch_) {
+        writer_.Abandon();
+        return;
+    }
     try {
         Finish(kExitFailed, "the recording stopped before the game ended", std::nullopt);
     } catch (...) {}
@@ -217,9 +229,44 @@ void Recorder::Pump(bool open) {
     try {
         writer_.Flush();
     } catch (const DemoError& e) {
-        // A demo that cannot be written ends the game like any failure.
-        throw GameFailure(e.what());
+        // A demo that cannot be written ends the game like any failure;
+        // one the game keeps for itself just stops.
+        if (!scratch_) throw GameFailure(e.what());
+        Stop(e.what());
     }
+    if (scratch_ && stopped_.empty() && writer_.Written() > kMaxDemoBytes) {
+        Stop("the game has gone on longer than a demo can hold");
+    }
+}
+
+void Recorder::Stop(const std::string& why) {
+    if (stopped_.empty()) stopped_ = why;
+    writer_.Abandon();
+}
+
+void Recorder::ScoreFile(const std::string& text, bool found) {
+    writer_.ScoreFile(calls_.Next(Channel::ScoreFile), text, found);
+}
+
+std::optional<std::string> Recorder::SoFar(uint64_t finalHash, std::string& why) {
+    if (!stopped_.empty()) {
+        why = stopped_;
+        return std::nullopt;
+    }
+    Ending e;
+    e.totals = Now(finalHash);
+    e.status = kExitEnded;
+    try {
+        std::string bytes = writer_.SoFar(e);
+        if (static_cast<int64_t>(bytes.size()) <= kMaxDemoBytes) return bytes;
+        why = "the game has gone on longer than a demo can hold";
+    } catch (const DemoError& error) {
+        why = error.what();
+    }
+    // A scratch recording that could not be read back cannot be trusted
+    // for the next score either.
+    if (scratch_) Stop(why);
+    return std::nullopt;
 }
 
 void Recorder::Finish(int32_t status, const std::string& message, std::optional<uint64_t> finalHash) {

@@ -19,6 +19,11 @@ class Recorder {
 public:
     // Throws DemoError (Unwritable) when the file cannot be written.
     Recorder(Platform& base, const std::string& path, const Header& header);
+    // Records into a scratch file's descriptor, which the recorder then owns
+    // even when it throws (ScratchFile.h), for a game that records itself
+    // without being asked: a file that fails or grows past the demo's limit
+    // stops the recording, never the game.
+    Recorder(Platform& base, int scratch, const Header& header);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -33,6 +38,17 @@ public:
     int64_t Passes() const { return passes_; }
     // Flips so far: the frames shown.
     int64_t Frames() const { return frames_; }
+
+    // The score file's text as the game has just read it, and whether the
+    // file was there.
+    void ScoreFile(const std::string& text, bool found);
+    // The demo of the game up to this moment, as if it ended here with the
+    // state finalHash: what a score keeps as its run. Empty, with why set,
+    // when the recording has stopped, cannot be read back or would be too
+    // long to load.
+    std::optional<std::string> SoFar(uint64_t finalHash, std::string& why);
+    // Why a scratch recording stopped; empty while it goes on.
+    const std::string& Stopped() const { return stopped_; }
 
 private:
     class RClock;
@@ -53,8 +69,13 @@ private:
     bool Answered(Channel c, F&& call);
     void Pump(bool open);
 
+    void Stop(const std::string& why);
+
     Platform& base_;
     Writer writer_;
+    // A scratch recording stops instead of ending the game.
+    bool scratch_ = false;
+    std::string stopped_;
     std::function<uint64_t()> hash_;
     CallCounts calls_;
     int64_t passes_ = 0;

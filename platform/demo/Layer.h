@@ -19,10 +19,12 @@ public:
     int64_t Next(Channel c) { return n_[static_cast<size_t>(c)]++; }
     // The calls of the channel so far.
     int64_t Made(Channel c) const { return n_[static_cast<size_t>(c)]; }
+    // The platform's calls of every channel together; the score file's
+    // readings are the game's own and not among them.
     int64_t Total() const {
         int64_t n = 0;
         for (int64_t k : n_) n += k;
-        return n;
+        return n - Made(Channel::ScoreFile);
     }
 
 private:

@@ -29,6 +29,9 @@ TEST(CommandLineTest, Parses) {
         {{"--record", "a.demo"}, M::Record, "a.demo", {}, {}, false},
         {{"--windowed", "--play", "b.demo"}, M::Replay, "b.demo", false, {}, false},
         {{"--timedemo", "c.demo"}, M::Timedemo, "c.demo", {}, {}, false},
+        {{"--verify", "run.demo"}, M::Verify, "run.demo", {}, {}, false},
+        {{"--verify"}, M::Game, "", {}, {}, true},  // no file
+        {{"--verify", "a", "--timedemo", "b"}, M::Verify, "", {}, {}, true},
         {{"--no-sound"}, M::Game, "", {}, {}, false, false},
         {{"--record", "d.demo", "--no-sound", "--windowed"}, M::Record, "d.demo", false, {}, false, false},
         {{"--record"}, M::Game, "", {}, {}, true},    // no file
@@ -67,9 +70,10 @@ TEST(CommandLineTest, ItsChoicesGoOverTheSettingsFile) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = HelpText();
-    for (const char* word : {"--windowed", "--fullscreen", "--sharp", "--integer-scale", "--smooth", "--no-sound",
-                             "--record", "--play", "--timedemo", "--help", "--version", "Escape", "Space", "Return",
-                             "Alt+Enter", "Backspace", "quieter", "kelvo.conf"}) {
+    for (const char* word :
+         {"--windowed", "--fullscreen", "--sharp",   "--integer-scale", "--smooth",   "--no-sound", "--record",
+          "--play",     "--timedemo",   "--verify",  "--help",          "--version",  "Escape",     "Space",
+          "Return",     "Alt+Enter",    "Backspace", "quieter",         "kelvo.conf", "replays/"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_NE(help.find("60 frames a second"), std::string::npos) << "the frame rate";

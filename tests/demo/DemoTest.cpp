@@ -3,7 +3,8 @@
 // files that cannot be written or read named as such; a recording the disk
 // cannot hold saying so and never left looking whole; a playback with nothing
 // on disk; a missing bitmap named where the player finds it; a changed game
-// caught out of step; the viewer's Escape ending a show.
+// caught out of step; the viewer's Escape ending a show; a game that records
+// itself playing on when its recording fails.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -23,7 +24,9 @@
 #include "game/frmKelvo.h"
 #include "platform/demo/DemoFormat.h"
 #include "platform/demo/DemoPlayback.h"
+#include "platform/demo/DemoRecorder.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "system/ScratchFile.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
@@ -191,7 +194,7 @@ TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
     const std::string& good = SampleDemo();
     ASSERT_GT(good.size(), 200u);
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x20;
     std::string flippedLate = good;
@@ -205,7 +208,7 @@ TEST(Demo, DamagedCutOrForeignFilesAreRefusedWithStatusTwoNamingTheFile) {
         {"foreign", "GIF89a\x01\x00\x01\x00 not a demo at all", "not a Kelvo demo"},
         {"magic only", good.substr(0, 8), "truncated inside its header"},
         {"cut in the header", good.substr(0, 14), "truncated inside its header"},
-        {"newer version", newer, "version 2"},
+        {"newer version", newer, "version 3"},
         {"a flipped byte", flipped, "damaged"},
         {"a flipped byte near the end", flippedLate, "damaged"},
         {"garbage after the end", good + "xyz", "after its end"},
@@ -485,6 +488,29 @@ TEST(Demo, TheViewersEscapeEndsAShowEarly) {
     EXPECT_EQ(viewer2.display.frames, m.display.frames);
     EXPECT_FALSE(viewer2.clock.sleeps.empty());
     EXPECT_EQ(viewer2.clock.sleeps.front(), 11);
+}
+
+// A game that records itself for its runs, into a scratch file that fills
+// up after a few passes: the recording stops and says why, the game plays on
+// to its own end.
+TEST(Demo, AGameRecordingItselfPlaysOnWhenItsRecordingFails) {
+    Machine m;
+    m.display.script = [&m](int64_t p) { Script(m, Ending::Escape, p); };
+    std::string why;
+    const int scratch = OpenScratchFile(why);
+    ASSERT_GE(scratch, 0) << why;
+    FullPast full(600);
+    demo::Recorder recorder(m.platform, scratch, demo::Header{});
+    frmKelvo game(recorder.Get());
+    const GameEnd end = RunToEnd(game);
+    full.Lift();
+    EXPECT_EQ(end.status, 0) << end.message;
+    EXPECT_GT(m.display.frames, 400);
+    EXPECT_EQ(recorder.Stopped().rfind("the game's recording: cannot write the demo: File too large", 0), 0u)
+        << recorder.Stopped();
+    why.clear();
+    EXPECT_FALSE(recorder.SoFar(0, why));
+    EXPECT_EQ(why, recorder.Stopped());
 }
 
 }  // namespace

@@ -260,11 +260,11 @@ const hide = async (how) => {
 };
 
 // The page's storage, read and written as the page keeps it.
-const storedTableSource = `() => new Promise((done) => { const r = indexedDB.open("kelvo", 1);
+const storedTableSource = `() => new Promise((done) => { const r = indexedDB.open("kelvo");
   r.onsuccess = () => { const q = r.result.transaction("tables").objectStore("tables").get("hscores.dat");
     q.onsuccess = () => { done(q.result === undefined ? null : q.result); r.result.close(); }; }; })`;
 const storedTable = () => evaluate(`(${storedTableSource})()`);
-const storeTable = (text) => evaluate(`new Promise((done) => { const r = indexedDB.open("kelvo", 1);
+const storeTable = (text) => evaluate(`new Promise((done) => { const r = indexedDB.open("kelvo");
   r.onsuccess = () => { const tx = r.result.transaction("tables", "readwrite");
     tx.objectStore("tables").put(${JSON.stringify(text)}, "hscores.dat"); tx.oncomplete = () => { r.result.close(); done(true); }; }; })`);
 const gameTable = () => evaluate(`Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" })`);
@@ -545,7 +545,7 @@ async function offline(url, port) {
   check(true, "with no server the second visit starts the game");
   await listen(server, port);
   const urls = await evaluate("caches.keys().then((k) => caches.open(k[0])).then((c) => c.keys()).then((r) => r.map((q) => q.url))");
-  check(urls.length === 11 && urls.every((u) => u.startsWith(url)), "the worker keeps the page's own files alone (" + urls.length + ")");
+  check(urls.length === 12 && urls.every((u) => u.startsWith(url)), "the worker keeps the page's own files alone (" + urls.length + ")");
 }
 
 async function loadFailures(brokenUrl) {

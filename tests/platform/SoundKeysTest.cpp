@@ -1,7 +1,12 @@
-// The sound keys are none of the keys a screen reads, and they step the
+// The sound keys are none of the keys a screen reads (the high-score
+// screen's rank digits among them), and they step the
 // volume within 0 to 100 and turn the sound off and on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "game/ScoreRuns.h"
 #include "platform/SoundKeys.h"
 
 namespace kelvo {
@@ -9,11 +14,13 @@ namespace {
 
 TEST(SoundKeys, NoneIsAKeyAScreenReads) {
     // The name entry's Backspace to Space, Escape, the options page's 1 to 5,
-    // the arrows (Return lies among the name entry's).
+    // the high-score screen's rank digits (the game's own list), the arrows
+    // (Return lies among the name entry's).
     auto read = [](int32_t code) {
         return (code >= dik::BACK && code <= dik::SPACE) || code == dik::ESCAPE ||
-               (code >= dik::KEY_1 && code <= dik::KEY_5) || code == dik::UP || code == dik::DOWN ||
-               code == dik::LEFT || code == dik::RIGHT;
+               (code >= dik::KEY_1 && code <= dik::KEY_5) ||
+               std::find(std::begin(kRunRankKeys), std::end(kRunRankKeys), code) != std::end(kRunRankKeys) ||
+               code == dik::UP || code == dik::DOWN || code == dik::LEFT || code == dik::RIGHT;
     };
     int found = 0;
     for (int32_t code = 0; code < 256; ++code) {

@@ -37,14 +37,84 @@ var KelvoPage = (function () {
   // rows the game added into the record as it is then, in one transaction,
   // which the browser runs apart from every other tab's.
 
+  // Beside it the runs of its rows, one record a run file (its name the
+  // key, its bytes the value), changed in the same transaction as the table.
   const kTable = "hscores.dat";
+  // Version 2 added the runs; a table stored by version 1 stays.
   function openStore() {
     return new Promise((resolve, reject) => {
-      const request = indexedDB.open("kelvo", 1);
-      request.onupgradeneeded = () => request.result.createObjectStore("tables");
-      request.onsuccess = () => resolve(request.result);
+      const request = indexedDB.open("kelvo", 2);
+      let refused = false;
+      request.onupgradeneeded = () => {
+        const made = request.result.objectStoreNames;
+        if (!made.contains("tables")) request.result.createObjectStore("tables");
+        if (!made.contains("runs")) request.result.createObjectStore("runs");
+      };
+      // A tab of an earlier build that keeps the storage open holds the
+      // upgrade back: the game plays without the storage rather than wait.
+      request.onblocked = () => {
+        refused = true;
+        reject(new Error("a tab of an earlier build of the game holds the stored scores; close it and load this page again"));
+      };
+      request.onsuccess = () => {
+        const opened = request.result;
+        if (refused) { opened.close(); return; }
+        // A later build's upgrade is never held back by this tab.
+        opened.onversionchange = () => {
+          opened.close();
+          db = null;
+          page.storeError = "a newer build of the game in another tab has taken over the stored scores";
+        };
+        resolve(opened);
+      };
       request.onerror = () => reject(request.error);
     });
+  }
+  // The stored runs, until the game has taken those it lacks.
+  let storedRuns = null;
+  function readRuns() {
+    return new Promise((resolve, reject) => {
+      const runs = new Map();
+      const request = db.transaction("runs").objectStore("runs").openCursor();
+      request.onsuccess = () => {
+        const cursor = request.result;
+        if (!cursor) { resolve(runs); return; }
+        if (typeof cursor.key === "string" && cursor.value instanceof Uint8Array) runs.set(cursor.key, cursor.value);
+        cursor.continue();
+      };
+      request.onerror = () => reject(request.error);
+    });
+  }
+  // The game takes the stored runs it lacks: it asks for the names, checks
+  // each is a run's name, and has the page write those into its folder.
+  page.storedRunNames = () => (storedRuns ? Array.from(storedRuns.keys()).join("\n") : "");
+  page.writeStoredRun = function (name, path) {
+    const bytes = storedRuns && storedRuns.get(name);
+    if (!bytes) return false;
+    Module.FS.writeFile(path, bytes);
+    return true;
+  };
+  page.storedRunsTaken = () => { storedRuns = null; };
+  function giveRuns(runs) {
+    storedRuns = runs;
+    try { Module.ccall("kelvo_runs_stored", null, [], []); } finally { storedRuns = null; }
+  }
+  // Within a save's transaction: the runs of the merged table's rows that
+  // this tab holds go in, and those of no row of it go.
+  function storeRuns(runs, merged) {
+    const names = Module.ccall("kelvo_run_names", "string", ["string"], [merged]);
+    const wanted = new Set(names ? names.split("\n") : []);
+    const folder = wanted.size ? Module.ccall("kelvo_run_folder", "string", [], []) : "";
+    runs.getAllKeys().onsuccess = (e) => {
+      const have = new Set(e.target.result);
+      for (const key of have) if (!wanted.has(key)) runs.delete(key);
+      for (const name of wanted) {
+        if (have.has(name)) continue;
+        let bytes = null;
+        try { bytes = Module.FS.readFile(folder + "/" + name); } catch (error) { continue; }
+        runs.put(bytes, name);
+      }
+    };
   }
   function readStored() {
     return new Promise((resolve, reject) => {
@@ -74,6 +144,7 @@ var KelvoPage = (function () {
   async function restore() {
     db = await openStore();
     stored = await readStored();
+    storedRuns = await readRuns();
     if (stored === null && (stored = await earlierTable()) !== null) {
       await new Promise((resolve) => {
         const tx = db.transaction("tables", "readwrite");
@@ -86,7 +157,8 @@ var KelvoPage = (function () {
   // back to the front, becomes this tab's table too.
   function refresh() {
     if (!db || page.state === "loading" || page.state === "failed") return;
-    readStored().then((text) => { if (text !== null) Module.ccall("kelvo_table_stored", null, ["string"], [text]); }, () => {});
+    readStored().then((text) => { if (text !== null) Module.ccall("kelvo_table_stored", null, ["string"], [text]); }, () => {})
+      .then(readRuns).then(giveRuns, () => {});
   }
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("kelvo-scores") : null;
   if (channel) channel.onmessage = refresh;
@@ -96,7 +168,7 @@ var KelvoPage = (function () {
 
   page.saveTable = function (before, after) {
     if (!db) { note("This browser does not keep the scores: " + page.storeError); return; }
-    const tx = db.transaction("tables", "readwrite");
+    const tx = db.transaction(["tables", "runs"], "readwrite");
     const tables = tx.objectStore("tables");
     let merged = null;
     tables.get(kTable).onsuccess = (e) => {
@@ -109,6 +181,7 @@ var KelvoPage = (function () {
         return;
       }
       tables.put(merged, kTable);
+      storeRuns(tx.objectStore("runs"), merged);
     };
     tx.oncomplete = () => {
       if (merged === null) return;
@@ -219,8 +292,9 @@ var KelvoPage = (function () {
 
   $("again").addEventListener("click", () => location.reload());
   $("forget-scores").addEventListener("click", () => {
-    const tx = db.transaction("tables", "readwrite");
+    const tx = db.transaction(["tables", "runs"], "readwrite");
     tx.objectStore("tables").delete(kTable);
+    tx.objectStore("runs").clear();
     tx.oncomplete = tx.onerror = () => location.reload();
   });
 

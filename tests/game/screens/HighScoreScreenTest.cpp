@@ -1,11 +1,13 @@
 // The high-score screen: ten outlined rows that touch, rank numbers only where
-// the score drops, names the font cannot wholly draw, and the back button.
+// the score drops, names the font cannot wholly draw, the back button, and a
+// row's click or rank digit asking for its run.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/ScoreRuns.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace kelvo {
@@ -135,6 +137,71 @@ TEST_F(HighScoreScreenTest, ClickGateSpansBothScreens) {
     t.Advance(0.15);
     t.game.CheckKeysStartScreen();
     EXPECT_EQ(t.game.g.lngBigExplosionCount, 2);
+}
+
+// Who keeps the runs, as the screen sees it: the ranks it is asked for.
+class AskedRuns : public ScoreRuns {
+public:
+    void TableRead(std::string&, bool&) override {}
+    void Saving(const HighScoreTable&, const tHighScore&) override {}
+    void Watch(int32_t rank) override { asked.push_back(rank); }
+    std::vector<int32_t> asked;
+};
+
+// A left click inside a row's frame, or the digit of ranks 1 to 9 as it goes
+// down, asks for that row's run, once; 0 is the sound's mute key, so the
+// tenth row is asked for by a click only. Leaving by the back button asks
+// for none.
+TEST_F(HighScoreScreenTest, ARowsClickOrRankDigitAsksForItsRun) {
+    AskedRuns runs;
+    t.game.scoreRuns = &runs;
+    const auto click = [&](int x, int y) {
+        t.PointAt(x, y);
+        t.Advance(0.5);
+        t.hp.mouse.SetButton(MouseButton::Left, true);
+        t.game.CheckKeysHighScoreScreen();
+        t.hp.mouse.SetButton(MouseButton::Left, false);
+    };
+    const struct {
+        int x, y;
+        std::vector<int32_t> asked;
+    } clicks[] = {{320, 35, {1}},   {50, 15, {1}}, {589, 54, {1}}, {320, 55, {2}}, {100, 214, {5}}, {589, 414, {10}},
+                  {320, 395, {10}}, {49, 100, {}}, {590, 100, {}}, {320, 14, {}},  {320, 415, {}},  {320, 445, {}}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.x << ", " << c.y);
+        t.game.blnHighScoreScreen = true;
+        runs.asked.clear();
+        click(c.x, c.y);
+        EXPECT_EQ(runs.asked, c.asked);
+    }
+    EXPECT_FALSE(t.game.blnHighScoreScreen) << "the last click is the back button's";
+
+    t.game.blnHighScoreScreen = true;
+    const struct {
+        std::vector<int> down;
+        std::vector<int32_t> asked;
+    } keys[] = {
+        {{dik::KEY_1}, {1}},
+        {{dik::KEY_1}, {}},  // held: asked once
+        {{}, {}},
+        {{dik::KEY_9}, {9}},
+        {{dik::KEY_9, dik::KEY_4}, {4}},
+        {{}, {}},
+        {{dik::KEY_7, dik::KEY_3}, {3}},  // two at once: the first rank
+        {{dik::KEY_0}, {}},
+        {{dik::MINUS}, {}},
+        {{dik::RETURN}, {}},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(k.down));
+        runs.asked.clear();
+        t.hp.keyboard.ReleaseAll();
+        for (int key : k.down) t.hp.keyboard.Press(key);
+        t.game.oInput->CheckAllKeys();
+        t.game.CheckKeysHighScoreScreen();
+        EXPECT_EQ(runs.asked, k.asked);
+    }
+    EXPECT_TRUE(t.game.blnHighScoreScreen);
 }
 
 }  // namespace

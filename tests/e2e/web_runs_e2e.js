@@ -1,0 +1,324 @@
+// The runs of the scores in the browser build, in Debian's headless Chromium
+// over the DevTools protocol: a game played on the page (fire held, the ship
+// swept from side to side) until its shield is gone enters its score, and
+// its run is kept beside the table and in the browser's storage, stored
+// with the table; the page downloads the row's run, and the native program's
+// --verify reaches the same score from that file; the page opens the file and
+// watches it, with the viewer's label over the game; the next visit has the
+// run again from the storage.
+//
+//   node web_runs_e2e.js BUILD_WEB_FOLDER SHOTS_FOLDER NATIVE_KELVO
+// Exits 77 (skipped) when Chromium or the build is missing.
+"use strict";
+
+const child_process = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+
+const SKIP = 77;
+const site = path.resolve(process.argv[2] || "build-web");
+const shots = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-shots-")));
+const native = process.argv[4] ? path.resolve(process.argv[4]) : "";
+fs.mkdirSync(shots, { recursive: true });
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-downloads-"));
+
+function skip(why) {
+  console.log("web runs e2e skipped: " + why);
+  process.exit(SKIP);
+}
+const chromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
+if (!chromium) skip("Chromium is not installed (Debian's chromium package)");
+if (!fs.existsSync(path.join(site, "index.html"))) skip("no browser build in " + site + " (make web needs emscripten)");
+if (!native || !fs.existsSync(native)) skip("no native program to verify with");
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  // A page of the origin that is not the game's, to set up its storage.
+  if (name === "/blank") {
+    res.writeHead(200, { "Content-Type": "text/html" });
+    res.end("<!doctype html><title>blank</title>");
+    return;
+  }
+  const file = path.join(site, name === "/" ? "index.html" : name);
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+
+// Chromium on the DevTools pipe: JSON messages ended by a NUL.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-chromium-"));
+const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile, "--remote-debugging-pipe",
+  "--window-size=800,600", "--mute-audio", "about:blank"];
+if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
+let proc, said = "", next = 1, session;
+const waiting = new Map();
+function start() {
+  proc = child_process.spawn(chromium, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  proc.stderr.on("data", (c) => { said = (said + c).slice(-4000); });
+  for (const pipe of [proc.stdio[3], proc.stdio[4]]) pipe.on("error", () => {});
+  proc.once("exit", (code) => {
+    for (const w of waiting.values()) w.reject(new Error("Chromium ended (" + code + "): " + said.slice(-500)));
+    waiting.clear();
+  });
+  let buffer = Buffer.alloc(0);
+  proc.stdio[4].on("data", (chunk) => {
+    buffer = Buffer.concat([buffer, chunk]);
+    for (let end; (end = buffer.indexOf(0)) >= 0; buffer = buffer.subarray(end + 1)) {
+      const m = JSON.parse(buffer.subarray(0, end).toString());
+      const w = waiting.get(m.id);
+      if (!w) continue;
+      waiting.delete(m.id);
+      m.error ? w.reject(new Error(JSON.stringify(m.error))) : w.resolve(m.result);
+    }
+  });
+}
+function send(method, params = {}, sessionId) {
+  const id = next++;
+  const message = { id, method, params };
+  if (sessionId) message.sessionId = sessionId;
+  proc.stdio[3].write(JSON.stringify(message) + "\0");
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+}
+const cmd = (method, params) => send(method, params, session);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function evaluate(expression) {
+  const r = await cmd("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(expression + ": " + JSON.stringify(r.exceptionDetails));
+  return r.result.value;
+}
+async function until(what, test, ms = 20000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await test()) return;
+    await sleep(100);
+  }
+  throw new Error("timed out waiting for " + what);
+}
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures++;
+}
+async function shot(name) {
+  const r = await cmd("Page.captureScreenshot", { format: "png" });
+  fs.writeFileSync(path.join(shots, name + ".png"), Buffer.from(r.data, "base64"));
+}
+// Pixels of a rectangle of the canvas, in the game's own coordinates, that
+// pass a test of r, g, b (0 to 255), and the mean brightness.
+function region(x, y, w, h, test = "false") {
+  return evaluate(`(() => {
+    const d = document.getElementById("canvas").getContext("2d").getImageData(${x}, ${y}, ${w}, ${h}).data;
+    let n = 0, sum = 0;
+    for (let k = 0; k < d.length; k += 4) {
+      const r = d[k], g = d[k + 1], b = d[k + 2];
+      sum += (r + g + b) / 765;
+      if (${test}) n++;
+    }
+    return { n, mean: sum / (d.length / 4) };
+  })()`);
+}
+const ORANGE = "r > 230 && g > 115 && g < 190 && b < 100";  // the name entry's title and score
+const LABEL = "r > 230 && g > 165 && g < 230 && b < 90";     // the viewer's label
+async function nameEntry() {
+  return (await region(90, 50, 400, 40, ORANGE)).n > 300 && (await region(80, 150, 480, 45, ORANGE)).n > 500 &&
+    (await region(0, 460, 640, 20)).mean < 0.05;
+}
+const keys = {
+  Space: { key: " ", code: "Space", windowsVirtualKeyCode: 32 },
+  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 },
+  ArrowLeft: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
+  ArrowRight: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+};
+for (const c of "WEB") keys[c] = { key: c.toLowerCase(), code: "Key" + c, windowsVirtualKeyCode: c.charCodeAt(0) };
+const key = (name, type) => cmd("Input.dispatchKeyEvent", Object.assign({ type }, keys[name]));
+async function press(name, ms = 120) {
+  await key(name, "keyDown");
+  await sleep(ms);
+  await key(name, "keyUp");
+}
+async function clickAt(selector) {
+  const c = await evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
+    .getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+  for (const type of ["mousePressed", "mouseReleased"]) {
+    await cmd("Input.dispatchMouseEvent", { type, x: c.x, y: c.y, button: "left", buttons: 1, clickCount: 1 });
+  }
+}
+const fsRead = (file) => `(() => { try { return Module.FS.readFile(${JSON.stringify(file)}, { encoding: "utf8" }); }
+  catch (e) { return ""; } })()`;
+const fsList = (folder) => `(() => { try { return Module.FS.readdir(${JSON.stringify(folder)})
+  .filter((n) => n.startsWith("run-")); } catch (e) { return []; } })()`;
+// The page's storage: IndexedDB "kelvo", the table in "tables", the runs in
+// "runs" (name and bytes).
+const storedRuns = `new Promise((resolve, reject) => {
+  const request = indexedDB.open("kelvo");
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const db = request.result, out = {};
+    db.transaction("runs").objectStore("runs").openCursor().onsuccess = (e) => { const c = e.target.result;
+      if (!c) { db.close(); resolve(out); return; } out[c.key] = Array.from(c.value); c.continue(); };
+  };
+})`;
+
+async function main() {
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  start();
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
+  await send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await cmd("Page.enable");
+  await cmd("Runtime.enable");
+  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  const question = () => until("the question", () =>
+    evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  const origin = "http://127.0.0.1:" + server.address().port;
+
+  // A table any game enters at the top, stored as the build before the runs
+  // stored it (version 1 of the storage, the table alone), so that the page
+  // starts with it; No goes straight into play.
+  let table = "";
+  for (let i = 1; i <= 10; ++i) table += (110 - 10 * i) + ',"LOW' + i + '"\r\n';
+  await cmd("Page.navigate", { url: origin + "/blank" });
+  await until("the origin's page", () => evaluate("location.pathname === '/blank' && document.readyState === 'complete'"));
+  // That build's tab keeps the storage open, as an earlier build does: a page
+  // loaded meanwhile plays without the storage rather than wait, and says
+  // why; once the old tab lets go, the next load upgrades the storage.
+  await evaluate(`new Promise((resolve, reject) => {
+    const request = indexedDB.open("kelvo", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("tables");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => { const db = request.result, tx = db.transaction("tables", "readwrite");
+      tx.objectStore("tables").put(${JSON.stringify(table)}, "hscores.dat");
+      tx.oncomplete = () => { window.keptOpen = db; resolve(true); }; };
+  })`);
+  const oldTab = session;
+  const { targetId: pageTarget } = await send("Target.createTarget", { url: "about:blank" });
+  ({ sessionId: session } = await send("Target.attachToTarget", { targetId: pageTarget, flatten: true }));
+  await cmd("Page.enable");
+  await cmd("Runtime.enable");
+  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  await cmd("Page.navigate", { url: origin + "/" });
+  await question();
+  const held = await evaluate("KelvoPage.storeError");
+  check(/earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
+    "a tab of an earlier build holding the storage: the page plays without it and says why (" + held + ")");
+  const pageTab = session;
+  session = oldTab;
+  await evaluate("window.keptOpen.close(), true");
+  session = pageTab;
+  await cmd("Page.reload");
+  await question();
+  check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table && (await evaluate("KelvoPage.storeError")) === null,
+    "the page starts with the table the storage kept before it held runs");
+  await clickAt("#dialog-buttons button:nth-child(2)");
+  await until("play", async () => (await region(0, 460, 640, 20)).mean > 0.15, 10000);
+  await evaluate("document.getElementById('canvas').focus(), true");
+
+  // Fire three seconds of every four, the ship swept from side to side.
+  // Level 1 alone takes from half a minute to nearly two, so a game lasts
+  // one to four minutes; the bound leaves twice that for a busy machine.
+  const t0 = Date.now();
+  for (let step = 0; !(await nameEntry()); ++step) {
+    if (Date.now() - t0 > 480000) throw new Error("the game did not end within eight minutes");
+    await key("Space", step % 12 < 9 ? "keyDown" : "keyUp");
+    const dir = step % 2 ? "ArrowRight" : "ArrowLeft";
+    await key(dir, "keyDown");
+    await sleep(330);
+    await key(dir, "keyUp");
+  }
+  await key("Space", "keyUp");
+  await shot("1-name-entry");
+  await sleep(300);
+  for (const c of "WEB") { await press(c, 80); await sleep(250); }
+  await press("Enter");
+  await until("the score in the table", async () => (await evaluate(fsRead("/kelvo/hscores.dat"))).includes('"WEB"'));
+  const row = (await evaluate(fsRead("/kelvo/hscores.dat"))).split("\r\n")[0];
+  const score = row.split(",")[0];
+  check(row === score + ',"WEB"', "the game's score entered the table at the top (" + row + ", after " +
+    Math.round((Date.now() - t0) / 1000) + " s of play)");
+  const kept = await evaluate(fsList("/kelvo/replays"));
+  check(kept.length === 1 && kept[0].startsWith("run-" + score + "-"), "its run is kept beside the table (" + kept + ")");
+  await until("the run in the browser's storage", async () => Object.keys(await evaluate(storedRuns)).length > 0);
+  const runsStored = await evaluate(storedRuns);
+  const keptBytes = await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${kept[0]}"))`);
+  check(Object.keys(runsStored).join() === kept[0] && Buffer.compare(Buffer.from(runsStored[kept[0]]),
+    Buffer.from(keptBytes)) === 0, "the run is in the browser's storage too, with the table (" +
+    Object.keys(runsStored) + ")");
+
+  // The page downloads the row's run; the native program checks the file.
+  await evaluate("document.getElementById('runs-rank').value = '1', true");
+  await clickAt("#runs-download");
+  const file = path.join(downloads, kept[0]);
+  await until("the download", () => fs.existsSync(file) && !fs.existsSync(file + ".crdownload"), 10000);
+  const stored = await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${kept[0]}"))`);
+  check(Buffer.compare(fs.readFileSync(file), Buffer.from(stored)) === 0, "the download is the run the game kept");
+  const verify = child_process.spawnSync(native, ["--verify", file], { encoding: "utf8" });
+  check(verify.status === 0 && verify.stdout.includes(" score=" + score + " ") && verify.stdout.includes('name="WEB"'),
+    "the native --verify reaches the same score: " + (verify.stdout + verify.stderr).trim());
+
+  // The page opens the file and watches it: checked first, then shown with
+  // its label over the game.
+  const { root } = await cmd("DOM.getDocument", {});
+  const { nodeId } = await cmd("DOM.querySelector", { nodeId: root.nodeId, selector: "#runs-file" });
+  await cmd("DOM.setFileInputFiles", { nodeId, files: [file] });
+  await until("the viewer's label", async () => (await region(0, 0, 360, 18, LABEL)).n > 150, 20000);
+  await until("the run under the label", async () => (await region(0, 460, 640, 20)).mean > 0.15 &&
+    (await region(0, 0, 360, 18, LABEL)).n > 150, 30000);
+  await shot("2-replay-in-the-browser");
+  check(true, "the opened run plays with the viewer's label over the game");
+  for (let k = 0; k < 3; ++k) { await press("ArrowRight", 80); await sleep(150); }
+  await until("the end of the run", async () => (await region(40, 340, 560, 50, "r < 40 && g < 40 && b > 40 && b < 90"))
+    .n > 3000, 60000);
+  await shot("3-replay-end-in-the-browser");
+  check(true, "the run plays to its end, where the viewer says so");
+  await press("Enter");
+  await until("the game again", async () => (await region(0, 0, 360, 18, LABEL)).n < 20, 5000);
+  check((await evaluate("KelvoPage.state")) === "playing", "Return leaves the viewer and the game goes on");
+
+  // The next visit starts with the table and the run the storage kept.
+  await cmd("Page.reload");
+  await question();
+  const again = await evaluate(fsList("/kelvo/replays"));
+  const againBytes = again.length === 1 ? await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${again[0]}"))`) : [];
+  check((await evaluate(fsRead("/kelvo/hscores.dat"))).split("\r\n")[0] === row && again.join() === kept[0] &&
+    Buffer.compare(Buffer.from(againBytes), Buffer.from(keptBytes)) === 0,
+    "the next visit has the table and the run again (" + again + ")");
+}
+
+// Chromium's helper processes may still write the profile as it ends.
+async function close() {
+  if (proc && proc.exitCode === null) {
+    const exited = new Promise((r) => proc.once("exit", r));
+    proc.kill();
+    await Promise.race([exited, sleep(5000)]);
+  }
+  server.close();
+  for (const folder of [downloads, profile]) {
+    for (let k = 0; k < 20; ++k) {
+      try {
+        fs.rmSync(folder, { recursive: true, force: true });
+        break;
+      } catch (e) {
+        await sleep(100);
+      }
+    }
+  }
+}
+
+main().then(async () => {
+  await close();
+  console.log(failures === 0 ? "web runs e2e passed (screenshots in " + shots + ")" : failures + " checks failed");
+  process.exit(failures === 0 ? 0 : 1);
+}, async (e) => {
+  console.log("FAIL " + e.message);
+  await close();
+  process.exit(1);
+});
