@@ -41,7 +41,7 @@ test-asan: deps
 	rm -f build-asan/ctest.log
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON $(CMAKE_WERROR) >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E 'e2e|package|web_' -O ctest.log
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) -E '^(e2e.*|package|web_demos)$$' -O ctest.log
 
 # Both halves run whatever the first one does; the summary names each, and
 # make test fails when either failed. Both build with warnings as errors
