@@ -31,6 +31,12 @@ var KelvoPage = (function () {
     const why = (e.message || "a network error").replace(/^Uncaught (Error: )?/, "");
     if (page.state === "loading") loadFailed("The game's files did not arrive: " + why);
   });
+  // Newer Emscriptens fetch the data package with a promise whose failure
+  // nothing catches: it arrives as an unhandled rejection instead.
+  window.addEventListener("unhandledrejection", (e) => {
+    const why = (e.reason && e.reason.message) || String(e.reason || "a network error");
+    if (page.state === "loading") loadFailed("The game's files did not arrive: " + why);
+  });
 
   // --- the score table in the browser's storage ---
   // One record, "hscores.dat", the table every tab shares. A save merges the
