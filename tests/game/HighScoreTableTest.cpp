@@ -1,6 +1,7 @@
 // The score table as text: the exact line format, what a text reads as, and
 // for a text that holds no table, the first bad row and what is wrong in it.
 #include "game/HighScoreTable.h"
+#include "tests/support/ScoreRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 namespace kelvo {
 namespace {
 
-std::string Rows(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) s += std::to_string(1000 * (11 - i)) + ",\"P" + std::to_string(i) + "\"\r\n";
-    return s;
-}
+std::string Rows(int n) { return test::ScoreRows(n); }
 
 TEST(HighScoreText, WritesTheExactFormatAndReadsItBack) {
     HighScoreTable table;

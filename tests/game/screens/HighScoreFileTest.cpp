@@ -23,16 +23,13 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "system/GameFiles.h"
 #include "tests/support/HostileFiles.h"
+#include "tests/support/ScoreRows.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
 namespace {
 
-std::string Rows(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) s += std::to_string(1000 * (11 - i)) + ",\"P" + std::to_string(i) + "\"\r\n";
-    return s;
-}
+std::string Rows(int n) { return test::ScoreRows(n); }
 
 struct HighScoreFile : ::testing::Test {
     test::TestFolder folder{false};
