@@ -95,11 +95,17 @@ concept NoWiderThan = std::signed_integral<T> && sizeof(T) <= sizeof(P);
 
 }  // namespace checked
 
-class Int {
+// One class for both widths: P is the plain type it holds.
+template <typename P>
+class Checked {
 public:
-    using Plain = int16_t;
+    using Plain = P;
     template <checked::NoWiderThan<Plain> T>
-    constexpr explicit Int(T v) : v_(v) {}
+    constexpr explicit Checked(T v) : v_(v) {}
+    // A narrower checked value widens (an Int into a Lng).
+    template <typename Q>
+        requires(sizeof(Q) < sizeof(P))
+    constexpr explicit Checked(Checked<Q> v) : v_(v) {}
     constexpr operator Plain() const { return v_; }
     // A narrower integer would be an unchecked narrowing: CheckedCast says so.
     template <std::integral T>
@@ -110,21 +116,8 @@ private:
     Plain v_;
 };
 
-class Lng {
-public:
-    using Plain = int32_t;
-    template <checked::NoWiderThan<Plain> T>
-    constexpr explicit Lng(T v) : v_(v) {}
-    constexpr explicit Lng(Int v) : v_(v) {}
-    constexpr operator Plain() const { return v_; }
-    // A narrower integer would be an unchecked narrowing: CheckedCast says so.
-    template <std::integral T>
-        requires(sizeof(T) < sizeof(Plain))
-    operator T() const = delete;
-
-private:
-    Plain v_;
-};
+using Int = Checked<int16_t>;
+using Lng = Checked<int32_t>;
 
 namespace checked {
 
