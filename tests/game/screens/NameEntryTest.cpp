@@ -271,12 +271,7 @@ TEST(NameEntryRoad, FireHeldAsTheGameEndsTypesNoBlank) {
     for (int i = 0; i < 10; ++i) h.PassHolding({dik::SPACE}, 0.05);
     ASSERT_GT(k.cPlayerBullets.Count(), 0) << "fire is held";
     k.g.sngShield = 5;
-    auto hit = k.cEnemyBullets.Spawn();
-    Ge2DEngine::CreateSpriteInto(*hit, "EBullets", 0, 0, 3, 5);
-    hit->lx = k.oPlayer->lx + 22;
-    hit->ly = k.oPlayer->ly + 12;
-    hit->i = 1;
-    k.cEnemyBullets.Add(hit);
+    test::AimABulletAtTheShip(k);
     h.PassHolding({dik::SPACE}, 0.05);
     ASSERT_TRUE(k.blnInputHighScore);
 

@@ -76,12 +76,7 @@ TEST_F(PadRoadTest, FromTheStartScreenThroughAGameToASavedName) {
     // The last hit, with fire held on into the name entry.
     k.g.lngScore = 12345;
     k.g.sngShield = 5;
-    auto hit = k.cEnemyBullets.Spawn();
-    Ge2DEngine::CreateSpriteInto(*hit, "EBullets", 0, 0, 3, 5);
-    hit->lx = k.oPlayer->lx + 22;
-    hit->ly = k.oPlayer->ly + 12;
-    hit->i = 1;
-    k.cEnemyBullets.Add(hit);
+    test::AimABulletAtTheShip(k);
     Pass();
     ASSERT_TRUE(k.blnInputHighScore);
     for (int i = 0; i < 10; ++i) Pass();

@@ -19,6 +19,16 @@
 
 namespace kelvo::test {
 
+// An enemy bullet put right on the ship, so that the next pass hits it.
+inline void AimABulletAtTheShip(frmKelvo& k) {
+    auto hit = k.cEnemyBullets.Spawn();
+    Ge2DEngine::CreateSpriteInto(*hit, "EBullets", 0, 0, 3, 5);
+    hit->lx = k.oPlayer->lx + 22;
+    hit->ly = k.oPlayer->ly + 12;
+    hit->i = 1;
+    k.cEnemyBullets.Add(hit);
+}
+
 class ScreenGame {
 public:
     ScreenGame() {
