@@ -2,9 +2,9 @@
 # The browser build against the native one on the busy demo, interleaved:
 # each round times the native timedemo (kelvo_demobench, the median of its
 # three runs) and the WebAssembly one under Node.js (the median of its
-# second to fourth runs, after the first has let the engine compile the hot
-# code), in an order that alternates, and takes their ratio; prints each
-# timedemo's first (cold) WebAssembly run too, and last
+# second to fourth runs), in an order that alternates, and takes their
+# ratio; prints each timedemo's first WebAssembly run too (the one a single
+# `node kelvo-timedemo.js` gives, its caches cold), and last
 # web_ratio=<median native fps / WebAssembly fps> [lowest..highest].
 # Usage: bench/webratio.sh BENCH_BIN_DIR WEB_OBJ_DIR DEMO ASSETS [ROUNDS]
 set -eu

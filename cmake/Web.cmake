@@ -28,6 +28,10 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/system/FileReplacement.cpp PROPE
 set_source_files_properties(${CMAKE_SOURCE_DIR}/media/FontFile.cpp ${CMAKE_SOURCE_DIR}/media/FontTables.cpp
   ${CMAKE_SOURCE_DIR}/media/BitmapFile.cpp ${CMAKE_SOURCE_DIR}/platform/demo/DemoFormat.cpp
   PROPERTIES COMPILE_OPTIONS -Os)
+# Compiled and linked as one program, so that the calls between the wings
+# (the demo layer's readings, the drawing's rows) can be inlined.
+add_compile_options(-flto)
+add_link_options(-flto)
 include(${CMAKE_SOURCE_DIR}/cmake/Wings.cmake)
 
 # The browser's back end, the one wing that sees Emscripten's interfaces.
@@ -98,5 +102,7 @@ target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})
 target_link_libraries(kelvo_timedemo PRIVATE kelvo_app kelvo_web)
 # The real file system, and an instance made at once: Node's fetch cannot
 # read the .wasm from a path.
-target_link_options(kelvo_timedemo PRIVATE ${KELVO_WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
-set_target_properties(kelvo_timedemo PROPERTIES OUTPUT_NAME kelvo-timedemo SUFFIX .js)
+target_link_options(kelvo_timedemo PRIVATE ${KELVO_WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/timedemo-pre.js")
+set_target_properties(kelvo_timedemo PROPERTIES OUTPUT_NAME kelvo-timedemo SUFFIX .js
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/timedemo-pre.js)
