@@ -78,6 +78,9 @@ install: build
 deb: deps
 	JOBS=$(JOBS) scripts/build-deb.sh build-deb
 
+# The timed parts run on one core, the last, so that a round is not moved
+# between cores halfway (PIN= runs them where the system puts them).
+PIN ?= $(shell command -v taskset >/dev/null && echo taskset -c $$(( $$(nproc) - 1 )))
 bench:
 	@scripts/install-deps.sh libxdamage-dev
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BENCH=ON -DKELVO_TESTS=OFF >/dev/null
@@ -85,16 +88,16 @@ bench:
 	@# The busy demo timed headless, an hour of game time of random play,
 	@# ten seconds of paced play under Xvfb and the browser build's timedemo;
 	@# their lines come first so that the frame benchmark's line stays last.
-	cd build-bench && ./bench/kelvo_demobench $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets
+	cd build-bench && $(PIN) ./bench/kelvo_demobench $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets
 	cd build-bench && ./bench/kelvo_soak $(CURDIR)/assets
 	bench/pace.sh $(CURDIR)/build-bench/bench $(CURDIR)/assets
 	@# The browser build against the native one on the busy demo, when
 	@# Emscripten is installed.
 	@if command -v emcc >/dev/null && command -v node >/dev/null; then \
 	  $(MAKE) --no-print-directory web >/dev/null && \
-	  bench/webratio.sh $(CURDIR)/build-bench/bench $(CURDIR)/build-web-obj $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets; \
+	  $(PIN) bench/webratio.sh $(CURDIR)/build-bench/bench $(CURDIR)/build-web-obj $(CURDIR)/tests/fixtures/busy.demo $(CURDIR)/assets; \
 	else echo "web_ratio skipped: Emscripten or Node.js is not installed"; fi
-	cd build-bench && ./bench/kelvo_bench
+	cd build-bench && $(PIN) ./bench/kelvo_bench
 
 # The game for the browser, with Debian's Emscripten, into build-web/.
 EMSDK_ENV = NODE_PATH=/usr/share/nodejs
