@@ -16,25 +16,19 @@
 // Exits 77 (skipped) when Chromium or the build is missing.
 "use strict";
 
-const child_process = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
+const cdp = require("./cdp");
 
-const SKIP = 77;
 const site = path.resolve(process.argv[2] || "build-web");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-shots-"));
 fs.mkdirSync(shots, { recursive: true });
-
-function skip(why) {
-  console.log("web e2e skipped: " + why);
-  process.exit(SKIP);
-}
-
-const chromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
-if (!chromium) skip("Chromium is not installed (Debian's chromium package)");
-if (!fs.existsSync(path.join(site, "index.html"))) skip("no browser build in " + site + " (make web needs emscripten)");
+const t = cdp.driver("web e2e", shots);
+const { send, cmd, openTab, evaluate, until, check, shot, region, key, press } = t;
+const { sleep } = cdp;
+t.needs(site);
 
 // --- a static server on the loopback, on a free port ---
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
@@ -68,143 +62,15 @@ function stop(srv) {
   return new Promise((r) => srv.close(r));
 }
 
-// --- Chromium over the DevTools pipe: JSON messages ended by a NUL ---
-class Browser {
-  constructor() {
-    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-chromium-"));
-    const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--user-data-dir=" + this.profile,
-      "--remote-debugging-pipe", "--window-size=1280,800", "--mute-audio", "about:blank"];
-    if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
-    this.proc = child_process.spawn(chromium, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-    // What Chromium said, to tell why it ended before its time.
-    this.said = "";
-    this.proc.stderr.on("data", (chunk) => { this.said = (this.said + chunk).slice(-20000); });
-    this.next = 1;
-    this.waiting = new Map();
-    this.events = [];
-    this.closing = false;
-    this.gone = null;
-    // A pipe broken by Chromium's end is reported by that end, not as a stack.
-    for (const pipe of [this.proc.stdio[3], this.proc.stdio[4]]) pipe.on("error", () => {});
-    this.proc.once("exit", (code, signal) => {
-      if (this.closing) return;
-      this.gone = new Error(this.whyEnded(code, signal));
-      for (const waiter of this.waiting.values()) waiter.reject(this.gone);
-      this.waiting.clear();
-    });
-    let buffer = Buffer.alloc(0);
-    this.proc.stdio[4].on("data", (chunk) => {
-      buffer = Buffer.concat([buffer, chunk]);
-      for (let end; (end = buffer.indexOf(0)) >= 0; buffer = buffer.subarray(end + 1)) {
-        const message = JSON.parse(buffer.subarray(0, end).toString());
-        const waiter = this.waiting.get(message.id);
-        if (waiter) {
-          this.waiting.delete(message.id);
-          message.error ? waiter.reject(new Error(JSON.stringify(message.error))) : waiter.resolve(message.result);
-        } else if (message.method) {
-          this.events.push(message);
-        }
-      }
-    });
-  }
-  whyEnded(code, signal) {
-    const how = signal ? "killed by " + signal : "with status " + code;
-    if (/No usable sandbox/.test(this.said)) {
-      return "Chromium ended " + how + ": it has no usable sandbox here (not root, and no user namespaces, " +
-        "as in a chroot or a container): install its setuid sandbox, Debian's chromium-sandbox package " +
-        "(apt-get install chromium-sandbox)";
-    }
-    const lines = this.said.trim().split("\n").slice(-5).join(" | ");
-    return "Chromium ended " + how + (lines ? ", saying: " + lines : ", saying nothing");
-  }
-  send(method, params = {}, sessionId) {
-    if (this.gone) return Promise.reject(this.gone);
-    const id = this.next++;
-    const message = { id, method, params };
-    if (sessionId) message.sessionId = sessionId;
-    this.proc.stdio[3].write(JSON.stringify(message) + "\0");
-    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
-  }
-  async close() {
-    this.closing = true;
-    const exited = new Promise((r) => this.proc.once("exit", r));
-    this.proc.kill();
-    await Promise.race([exited, sleep(5000)]);
-    // Chromium's helper processes may still be writing the profile.
-    for (let k = 0; k < 20; ++k) {
-      try {
-        fs.rmSync(this.profile, { recursive: true, force: true });
-        return;
-      } catch (e) {
-        await sleep(100);
-      }
-    }
-  }
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let browser, session, target;
-const cmd = (method, params) => browser.send(method, params, session);
-
-async function evaluate(expression) {
-  const r = await cmd("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(expression + ": " + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
-
-async function until(what, expression, ms = 20000) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await evaluate(expression)) return;
-    await sleep(50);
-  }
-  throw new Error("timed out waiting for " + what);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
-
-async function shot(name) {
-  const r = await cmd("Page.captureScreenshot", { format: "png" });
-  fs.writeFileSync(path.join(shots, name + ".png"), Buffer.from(r.data, "base64"));
-}
-
-// A new tab of the same browser (its storage is the others'), in front.
-async function openTab(width, height, mobile) {
-  ({ targetId: target } = await browser.send("Target.createTarget", { url: "about:blank" }));
-  ({ sessionId: session } = await browser.send("Target.attachToTarget", { targetId: target, flatten: true }));
-  await cmd("Page.enable");
-  await cmd("Runtime.enable");
-  await cmd("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile });
-  return { target, session };
-}
 async function use(tab) {
-  ({ target, session } = tab);
-  await browser.send("Target.activateTarget", { targetId: target });
+  ({ target: t.target, session: t.session } = tab);
+  await send("Target.activateTarget", { targetId: t.target });
 }
 
-// Statistics of a rectangle of the canvas in the game's own coordinates:
-// mean brightness (0..1), counts of yellow (the menu's title) and of the
-// player's bullet colour, and the mean x of the bright pixels.
-function region(x, y, w, h) {
-  return evaluate(`(() => {
-    const d = document.getElementById("canvas").getContext("2d").getImageData(${x}, ${y}, ${w}, ${h}).data;
-    let sum = 0, yellow = 0, bullet = 0, bright = 0, sx = 0;
-    for (let k = 0; k < d.length; k += 4) {
-      const r = d[k], g = d[k + 1], b = d[k + 2];
-      sum += (r + g + b) / 765;
-      if (r + g + b > 300) { bright++; sx += (k / 4) % ${w}; }
-      if (r > 204 && g > 204 && b < 77) yellow++;
-      if (r > 240 && g > 200 && g < 250 && b > 80 && b < 120) bullet++;
-    }
-    return { mean: sum / (d.length / 4), yellow, bullet, x: ${x} + sx / Math.max(bright, 1) };
-  })()`);
-}
-const menuShown = async () => (await region(240, 51, 160, 50)).yellow > 100;
+// The menu's title is yellow; the player's bullets have a colour of their own.
+const YELLOW = "r > 204 && g > 204 && b < 77";
+const BULLET = "r > 240 && g > 200 && g < 250 && b > 80 && b < 120";
+const menuShown = async () => (await region(240, 51, 160, 50, YELLOW)).n > 100;
 
 async function box(selector) {
   return evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
@@ -229,34 +95,19 @@ async function tap(selector, holdMs = 80) {
   await touch("touchEnd");
 }
 
-const keys = {
-  Space: { key: " ", code: "Space", windowsVirtualKeyCode: 32 },
-  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 },
-  Escape: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
-  ArrowUp: { key: "ArrowUp", code: "ArrowUp", windowsVirtualKeyCode: 38 },
-};
-async function key(name, type) {
-  await cmd("Input.dispatchKeyEvent", Object.assign({ type }, keys[name]));
-}
-async function press(name, holdMs = 120) {
-  await key(name, "keyDown");
-  await sleep(holdMs);
-  await key(name, "keyUp");
-}
-
 async function load(url) {
   await cmd("Page.navigate", { url });
-  await until("the question", "typeof KelvoPage === 'object' && KelvoPage.state === 'question'");
+  await until("the question", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
 }
 
 async function answerYes() {
   await evaluate("document.querySelector('#dialog-buttons button').click(), true");
-  await until("the first frame", "!!Module.kelvoFirstFrameAt");
+  await until("the first frame", () => evaluate("!!Module.kelvoFirstFrameAt"));
 }
 const screen = () => evaluate("document.body.dataset.screen");
 const hide = async (how) => {
-  const { windowId } = await browser.send("Browser.getWindowForTarget", { targetId: target });
-  await browser.send("Browser.setWindowBounds", { windowId, bounds: { windowState: how } });
+  const { windowId } = await send("Browser.getWindowForTarget", { targetId: t.target });
+  await send("Browser.setWindowBounds", { windowId, bounds: { windowState: how } });
 };
 
 // The page's storage, read and written as the page keeps it.
@@ -299,9 +150,7 @@ async function desktop(url) {
 
   const answeredAt = Date.now();
   await answerYes();
-  await until("the start screen", `(() => { const d = document.getElementById("canvas").getContext("2d")
-    .getImageData(100, 200, 440, 25).data; let n = 0; for (let k = 0; k < d.length; k += 4) n += d[k] > 128;
-    return n > 200; })()`, 10000);
+  await until("the start screen", async () => (await region(100, 200, 440, 25, "r > 128")).n > 200, 10000);
   const startScreenAt = Date.now();
   const firstFrameMs = await evaluate("Module.kelvoFirstFrameAt");
   await sleep(300);
@@ -337,7 +186,7 @@ async function desktop(url) {
 
   // The right click starts play, and the page gives the lock back.
   await click(c.x, c.y, "right");
-  await until("play", "document.body.dataset.screen === 'play'", 5000);
+  await until("play", () => evaluate("document.body.dataset.screen === 'play'"), 5000);
   await sleep(500);
   await shot("2-play");
   const statusBar = await region(0, 460, 640, 20), ship = await region(296, 428, 48, 30);
@@ -345,17 +194,17 @@ async function desktop(url) {
   check(await evaluate("document.pointerLockElement === null && document.getElementById('paused').hidden"),
     "play gives the mouse back without pausing");
   check(ship.mean > 0.1, "play: the ship (" + ship.mean.toFixed(3) + ")");
-  const before = await region(0, 0, 640, 425);
+  const before = await region(0, 0, 640, 425, BULLET);
   const framesAt = await evaluate("Module.kelvoFrames");
   await sleep(2000);
   const framesPerSecond = ((await evaluate("Module.kelvoFrames")) - framesAt) / 2;
 
   await key("Space", "keyDown");
   await sleep(400);
-  const firing = await region(0, 0, 640, 425);
+  const firing = await region(0, 0, 640, 425, BULLET);
   await shot("3-firing");
   await key("Space", "keyUp");
-  check(firing.bullet > before.bullet + 20, "Space fires: bullets on the canvas (" + before.bullet + " -> " + firing.bullet + ")");
+  check(firing.n > before.n + 20, "Space fires: bullets on the canvas (" + before.n + " -> " + firing.n + ")");
   const audio = await evaluate("({ state: Module.kelvoAudio.context.state, buffers: Module.kelvoAudio.buffers.length, " +
     "channels: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].numberOfChannels, " +
     "rate: Module.kelvoAudio.buffers[0] && Module.kelvoAudio.buffers[0].sampleRate })");
@@ -378,7 +227,7 @@ async function desktop(url) {
     await press("ArrowUp", 50);  // held longer, it repeats
     await sleep(500);
     await press("Enter");
-    await until("play again", "document.body.dataset.screen === 'play'", 3000);
+    await until("play again", () => evaluate("document.body.dataset.screen === 'play'"), 3000);
     await sleep(500);
   };
   await press("Enter");
@@ -408,12 +257,12 @@ async function desktop(url) {
     await press("Escape");
     await sleep(300);
   }
-  await until("the end page", "KelvoPage.state === 'ended'", 5000);
+  await until("the end page", () => evaluate("KelvoPage.state === 'ended'"), 5000);
   await shot("5-ended");
   check(await evaluate("KelvoPage.ended.status === 0 && !document.getElementById('ended').hidden && " +
     "document.getElementById('again').textContent === 'Play again'"), "Escape on the pause menu ends the game with a page that can start it again");
   await evaluate("document.getElementById('again').click(), true");
-  await until("the question after Play again", "typeof KelvoPage === 'object' && KelvoPage.state === 'question'");
+  await until("the question after Play again", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
 
   console.log("timing: page load to the question " + Math.round(questionMs) + " ms (in the page), " +
     "to the first frame after Yes " + Math.round(firstFrameMs) + " ms (in the page); wall clock: load to question " +
@@ -428,8 +277,8 @@ async function phone(url) {
   await cmd("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   await load(url);
   await tap("#dialog-buttons button");
-  await until("the first frame", "!!Module.kelvoFirstFrameAt");
-  await until("the start screen", "document.body.dataset.screen === 'start'", 5000);
+  await until("the first frame", () => evaluate("!!Module.kelvoFirstFrameAt"));
+  await until("the start screen", () => evaluate("document.body.dataset.screen === 'start'"), 5000);
   // A tap on the picture (here on nothing) is a left click; the controls show.
   const c = await box("#canvas");
   await touch("touchStart", c.left + 10, c.top + 10);
@@ -439,7 +288,7 @@ async function phone(url) {
   check(await evaluate("document.body.classList.contains('touch') && getComputedStyle(document.getElementById('play-button')).display !== 'none'"),
     "a touch shows the touch controls");
   await tap("#play-button");
-  await until("play after a tap", "document.body.dataset.screen === 'play'", 5000);
+  await until("play after a tap", () => evaluate("document.body.dataset.screen === 'play'"), 5000);
   check(true, "a tap on Play leaves the start screen");
   await sleep(800);
   await shot("7-phone-upright-play");
@@ -461,13 +310,13 @@ async function phone(url) {
   await sleep(100);
   const shipAfter = await region(0, 400, 640, 60);
   check(shipAfter.x > shipBefore.x + 40, "the pad moves the ship right (x " + Math.round(shipBefore.x) + " -> " + Math.round(shipAfter.x) + ")");
-  const calm = await region(0, 0, 640, 400);
+  const calm = await region(0, 0, 640, 400, BULLET);
   const fire = await box("#fire");
   await touch("touchStart", fire.x, fire.y);
   await sleep(400);
-  const shooting = await region(0, 0, 640, 400);
+  const shooting = await region(0, 0, 640, 400, BULLET);
   await touch("touchEnd");
-  check(shooting.bullet > calm.bullet + 20, "the fire button shoots (" + calm.bullet + " -> " + shooting.bullet + ")");
+  check(shooting.n > calm.n + 20, "the fire button shoots (" + calm.n + " -> " + shooting.n + ")");
 
   await cmd("Emulation.setDeviceMetricsOverride", { width: 667, height: 375, deviceScaleFactor: 1, mobile: true,
     screenOrientation: { type: "landscapePrimary", angle: 90 } });
@@ -497,15 +346,15 @@ async function twoTabs(url) {
   await answerYes();
   await use(a);
   await saveAsTheGame(withRow(shipped, 84525, "ALPHA"));
-  await until("ALPHA stored", `(${storedTableSource})().then((t) => t !== null && t.includes("ALPHA"))`, 5000);
+  await until("ALPHA stored", () => evaluate(`(${storedTableSource})().then((t) => t !== null && t.includes("ALPHA"))`), 5000);
   await use(b);
   await saveAsTheGame(withRow(shipped, 93630, "BRAVO"));
   const both = withRow(withRow(shipped, 84525, "ALPHA"), 93630, "BRAVO");
-  await until("BRAVO stored", `(${storedTableSource})().then((t) => t !== null && t.includes("BRAVO"))`, 5000);
+  await until("BRAVO stored", () => evaluate(`(${storedTableSource})().then((t) => t !== null && t.includes("BRAVO"))`), 5000);
   check((await storedTable()) === both, "two tabs' saves: the stored table keeps ALPHA and BRAVO");
-  await until("the merged table in the second tab", `Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`, 5000);
+  await until("the merged table in the second tab", () => evaluate(`Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`), 5000);
   await use(a);
-  await until("the merged table in the first tab", `Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`, 5000);
+  await until("the merged table in the first tab", () => evaluate(`Module.FS.readFile("/kelvo/hscores.dat", { encoding: "utf8" }) === ${JSON.stringify(both)}`), 5000);
   await load(url);
   check((await gameTable()) === both, "the table with both scores is the next start's");
 
@@ -513,7 +362,7 @@ async function twoTabs(url) {
   await storeTable("not a score table\n");
   await load(url);
   await answerYes().catch(() => {});
-  await until("the failure page", "KelvoPage.state === 'ended'", 5000);
+  await until("the failure page", () => evaluate("KelvoPage.state === 'ended'"), 5000);
   await shot("10-damaged-table");
   const ended = await evaluate("KelvoPage.ended");
   check(ended.status === 1 && /hscores\.dat/.test(ended.message) &&
@@ -521,7 +370,7 @@ async function twoTabs(url) {
     await evaluate("!document.getElementById('forget-scores').hidden"),
   "a damaged stored table is a failure shown on the page, naming the file, with the offer to remove it (" + ended.message + ")");
   await evaluate("document.getElementById('forget-scores').click(), true");
-  await until("the question after the table was removed", "typeof KelvoPage === 'object' && KelvoPage.state === 'question'");
+  await until("the question after the table was removed", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
   await answerYes();
   check((await gameTable()) === shipped && (await storedTable()) === null, "removing it starts the game with the shipped table");
 }
@@ -530,18 +379,18 @@ async function twoTabs(url) {
 async function offline(url, port) {
   await openTab(800, 600, false);
   await load(url);
-  await until("the service worker", "navigator.serviceWorker.ready.then((r) => !!r.active)", 10000);
+  await until("the service worker", () => evaluate("navigator.serviceWorker.ready.then((r) => !!r.active)"), 10000);
   await load(url);
   check(await evaluate("!!navigator.serviceWorker.controller"), "the service worker serves the second visit");
   const kept = await evaluate("caches.keys()");
   server.version = "0123456789abcdef";
   await evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)");
-  await until("the new build's files", "caches.keys().then((k) => k.length === 1 && k[0] === 'kelvo-0123456789abcdef')", 10000);
+  await until("the new build's files", () => evaluate("caches.keys().then((k) => k.length === 1 && k[0] === 'kelvo-0123456789abcdef')"), 10000);
   check(kept.length === 1 && kept[0] !== "kelvo-0123456789abcdef", "a new build's worker replaces the kept files (" + kept + ")");
   await stop(server);
   await load(url);
   await answerYes();
-  await until("the start screen offline", "document.body.dataset.screen === 'start'", 5000);
+  await until("the start screen offline", () => evaluate("document.body.dataset.screen === 'start'"), 5000);
   check(true, "with no server the second visit starts the game");
   await listen(server, port);
   const urls = await evaluate("caches.keys().then((k) => caches.open(k[0])).then((c) => c.keys()).then((r) => r.map((q) => q.url))");
@@ -551,13 +400,13 @@ async function offline(url, port) {
 async function loadFailures(brokenUrl) {
   await openTab(800, 600, false);
   await cmd("Page.navigate", { url: brokenUrl });
-  await until("the load's failure", "typeof KelvoPage === 'object' && KelvoPage.state === 'failed'", 10000);
+  await until("the load's failure", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'failed'"), 10000);
   await shot("11-load-failed");
   check(await evaluate("!document.getElementById('failed').hidden && /index\\.data/.test(document.getElementById('failed-text').textContent) " +
     "&& document.getElementById('retry').textContent === 'Try again'"),
   "a failed load says what did not arrive and offers to try again (" + await evaluate("document.getElementById('failed-text').textContent") + ")");
   await cmd("Page.navigate", { url: "file://" + path.join(site, "index.html") });
-  await until("the file:// note", "typeof KelvoPage === 'object' && KelvoPage.state === 'failed'", 10000);
+  await until("the file:// note", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'failed'"), 10000);
   check(/serve this folder over HTTP/.test(await evaluate("document.getElementById('failed-text').textContent")),
     "a page opened from a file says to serve the folder");
 }
@@ -567,7 +416,7 @@ async function main() {
   await listen(broken);
   const port = server.address().port;
   const url = "http://127.0.0.1:" + port + "/";
-  browser = new Browser();
+  t.start("1280,800");
   await desktop(url);
   await phone(url);
   await twoTabs(url);
@@ -577,14 +426,14 @@ async function main() {
 }
 
 main().then(async () => {
-  await browser.close();
+  await t.close();
   server.close();
   broken.close();
-  console.log(failures === 0 ? "web e2e passed" : failures + " web e2e checks failed");
-  process.exit(failures === 0 ? 0 : 1);
+  console.log(t.failures === 0 ? "web e2e passed" : t.failures + " web e2e checks failed");
+  process.exit(t.failures === 0 ? 0 : 1);
 }, async (e) => {
   console.log("FAIL " + e.message);
-  if (browser) await browser.close();
+  await t.close();
   server.close();
   broken.close();
   process.exit(1);

@@ -16,22 +16,18 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
+const cdp = require("./cdp");
 
-const SKIP = 77;
 const site = path.resolve(process.argv[2] || "build-web");
 const shots = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-shots-")));
 const native = process.argv[4] ? path.resolve(process.argv[4]) : "";
 fs.mkdirSync(shots, { recursive: true });
+const t = cdp.driver("web runs e2e", shots);
+const { send, cmd, evaluate, until, check, shot, region, key, press } = t;
+const { sleep } = cdp;
+t.needs(site);
+if (!native || !fs.existsSync(native)) t.skip("no native program to verify with");
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-downloads-"));
-
-function skip(why) {
-  console.log("web runs e2e skipped: " + why);
-  process.exit(SKIP);
-}
-const chromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
-if (!chromium) skip("Chromium is not installed (Debian's chromium package)");
-if (!fs.existsSync(path.join(site, "index.html"))) skip("no browser build in " + site + " (make web needs emscripten)");
-if (!native || !fs.existsSync(native)) skip("no native program to verify with");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
 const server = http.createServer((req, res) => {
@@ -52,98 +48,11 @@ const server = http.createServer((req, res) => {
   fs.createReadStream(file).pipe(res);
 });
 
-// Chromium on the DevTools pipe: JSON messages ended by a NUL.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-chromium-"));
-const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile, "--remote-debugging-pipe",
-  "--window-size=800,600", "--mute-audio", "about:blank"];
-if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
-let proc, said = "", next = 1, session;
-const waiting = new Map();
-function start() {
-  proc = child_process.spawn(chromium, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-  proc.stderr.on("data", (c) => { said = (said + c).slice(-4000); });
-  for (const pipe of [proc.stdio[3], proc.stdio[4]]) pipe.on("error", () => {});
-  proc.once("exit", (code) => {
-    for (const w of waiting.values()) w.reject(new Error("Chromium ended (" + code + "): " + said.slice(-500)));
-    waiting.clear();
-  });
-  let buffer = Buffer.alloc(0);
-  proc.stdio[4].on("data", (chunk) => {
-    buffer = Buffer.concat([buffer, chunk]);
-    for (let end; (end = buffer.indexOf(0)) >= 0; buffer = buffer.subarray(end + 1)) {
-      const m = JSON.parse(buffer.subarray(0, end).toString());
-      const w = waiting.get(m.id);
-      if (!w) continue;
-      waiting.delete(m.id);
-      m.error ? w.reject(new Error(JSON.stringify(m.error))) : w.resolve(m.result);
-    }
-  });
-}
-function send(method, params = {}, sessionId) {
-  const id = next++;
-  const message = { id, method, params };
-  if (sessionId) message.sessionId = sessionId;
-  proc.stdio[3].write(JSON.stringify(message) + "\0");
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
-const cmd = (method, params) => send(method, params, session);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function evaluate(expression) {
-  const r = await cmd("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(expression + ": " + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
-async function until(what, test, ms = 20000) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await test()) return;
-    await sleep(100);
-  }
-  throw new Error("timed out waiting for " + what);
-}
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
-async function shot(name) {
-  const r = await cmd("Page.captureScreenshot", { format: "png" });
-  fs.writeFileSync(path.join(shots, name + ".png"), Buffer.from(r.data, "base64"));
-}
-// Pixels of a rectangle of the canvas, in the game's own coordinates, that
-// pass a test of r, g, b (0 to 255), and the mean brightness.
-function region(x, y, w, h, test = "false") {
-  return evaluate(`(() => {
-    const d = document.getElementById("canvas").getContext("2d").getImageData(${x}, ${y}, ${w}, ${h}).data;
-    let n = 0, sum = 0;
-    for (let k = 0; k < d.length; k += 4) {
-      const r = d[k], g = d[k + 1], b = d[k + 2];
-      sum += (r + g + b) / 765;
-      if (${test}) n++;
-    }
-    return { n, mean: sum / (d.length / 4) };
-  })()`);
-}
 const ORANGE = "r > 230 && g > 115 && g < 190 && b < 100";  // the name entry's title and score
 const LABEL = "r > 230 && g > 165 && g < 230 && b < 90";     // the viewer's label
 async function nameEntry() {
   return (await region(90, 50, 400, 40, ORANGE)).n > 300 && (await region(80, 150, 480, 45, ORANGE)).n > 500 &&
     (await region(0, 460, 640, 20)).mean < 0.05;
-}
-const keys = {
-  Space: { key: " ", code: "Space", windowsVirtualKeyCode: 32 },
-  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 },
-  ArrowLeft: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
-  ArrowRight: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
-};
-for (const c of "WEB") keys[c] = { key: c.toLowerCase(), code: "Key" + c, windowsVirtualKeyCode: c.charCodeAt(0) };
-const key = (name, type) => cmd("Input.dispatchKeyEvent", Object.assign({ type }, keys[name]));
-async function press(name, ms = 120) {
-  await key(name, "keyDown");
-  await sleep(ms);
-  await key(name, "keyUp");
 }
 async function clickAt(selector) {
   const c = await evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
@@ -170,13 +79,9 @@ const storedRuns = `new Promise((resolve, reject) => {
 
 async function main() {
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  start();
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-  ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
+  t.start("800,600");
+  const oldTab = await t.openTab(800, 600, false);
   await send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  await cmd("Page.enable");
-  await cmd("Runtime.enable");
-  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
   const question = () => until("the question", () =>
     evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
   const origin = "http://127.0.0.1:" + server.address().port;
@@ -199,21 +104,15 @@ async function main() {
       tx.objectStore("tables").put(${JSON.stringify(table)}, "hscores.dat");
       tx.oncomplete = () => { window.keptOpen = db; resolve(true); }; };
   })`);
-  const oldTab = session;
-  const { targetId: pageTarget } = await send("Target.createTarget", { url: "about:blank" });
-  ({ sessionId: session } = await send("Target.attachToTarget", { targetId: pageTarget, flatten: true }));
-  await cmd("Page.enable");
-  await cmd("Runtime.enable");
-  await cmd("Emulation.setDeviceMetricsOverride", { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  const pageTab = await t.openTab(800, 600, false);
   await cmd("Page.navigate", { url: origin + "/" });
   await question();
   const held = await evaluate("KelvoPage.storeError");
   check(/earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
     "a tab of an earlier build holding the storage: the page plays without it and says why (" + held + ")");
-  const pageTab = session;
-  session = oldTab;
+  t.session = oldTab.session;
   await evaluate("window.keptOpen.close(), true");
-  session = pageTab;
+  t.session = pageTab.session;
   await cmd("Page.reload");
   await question();
   check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table && (await evaluate("KelvoPage.storeError")) === null,
@@ -293,30 +192,16 @@ async function main() {
     "the next visit has the table and the run again (" + again + ")");
 }
 
-// Chromium's helper processes may still write the profile as it ends.
 async function close() {
-  if (proc && proc.exitCode === null) {
-    const exited = new Promise((r) => proc.once("exit", r));
-    proc.kill();
-    await Promise.race([exited, sleep(5000)]);
-  }
+  await t.close();
   server.close();
-  for (const folder of [downloads, profile]) {
-    for (let k = 0; k < 20; ++k) {
-      try {
-        fs.rmSync(folder, { recursive: true, force: true });
-        break;
-      } catch (e) {
-        await sleep(100);
-      }
-    }
-  }
+  await cdp.removeFolder(downloads);
 }
 
 main().then(async () => {
   await close();
-  console.log(failures === 0 ? "web runs e2e passed (screenshots in " + shots + ")" : failures + " checks failed");
-  process.exit(failures === 0 ? 0 : 1);
+  console.log(t.failures === 0 ? "web runs e2e passed (screenshots in " + shots + ")" : t.failures + " checks failed");
+  process.exit(t.failures === 0 ? 0 : 1);
 }, async (e) => {
   console.log("FAIL " + e.message);
   await close();

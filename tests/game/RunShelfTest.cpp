@@ -3,12 +3,11 @@
 // row's run and takes the runs of rows that fell out along, leaving every
 // other file alone; games saving at the same moment all keep their runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "game/ScoreRuns.h"
 #include "game/frmKelvo.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/AllAtOnce.h"
 #include "tests/support/TestFolder.h"
 
 namespace kelvo {
@@ -192,41 +192,18 @@ TEST_F(Shelf, GamesSavingAtTheSameMomentAllKeepTheirRuns) {
         HighScoreTable start = TableOf(Rows());
         test::WriteFile(Table(), HighScoreText(start));
         Shelve(start);
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        std::vector<pid_t> games;
-        for (int k = 0; k < kGames; ++k) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(go[1]);
-                int status = 0;
-                try {
-                    headless::HeadlessPlatform mine{folder.Path()};
-                    frmKelvo player{mine.Get()};
-                    RunOfTheRow runs;
-                    runs.file = Table();
-                    player.scoreRuns = &runs;
-                    player.LoadHighScores();
-                    char c;
-                    while (read(go[0], &c, 1) < 0 && errno == EINTR) {}
-                    player.SaveHighScores(tHighScore{std::string("G").append(std::to_string(k)), 20000 + k});
-                    if (!runs.said.empty()) throw std::runtime_error(runs.said);
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "game %d: %s\n", k, e.what());
-                    status = 1;
-                }
-                _exit(status);
-            }
-            games.push_back(child);
-        }
-        close(go[0]);
-        close(go[1]);
-        for (const pid_t child : games) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
-        }
+        const std::string failed = test::AllAtOnce(kGames, [&](int k, const std::function<void()>& go) {
+            headless::HeadlessPlatform mine{folder.Path()};
+            frmKelvo player{mine.Get()};
+            RunOfTheRow runs;
+            runs.file = Table();
+            player.scoreRuns = &runs;
+            player.LoadHighScores();
+            go();
+            player.SaveHighScores(tHighScore{std::string("G").append(std::to_string(k)), 20000 + k});
+            if (!runs.said.empty()) throw std::runtime_error(runs.said);
+        });
+        EXPECT_EQ(failed, "") << "round " << round;
         headless::HeadlessPlatform hp{folder.Path()};
         frmKelvo reader{hp.Get()};
         reader.LoadHighScores();

@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,12 +15,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "game/HighScoreTable.h"
 #include "game/frmKelvo.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "system/GameFiles.h"
+#include "tests/support/AllAtOnce.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/ScoreRows.h"
 #include "tests/support/TestFolder.h"
@@ -333,40 +334,18 @@ TEST_F(HighScoreFile, GamesSavingAtTheSameMomentAllKeepTheirScores) {
     constexpr int kRounds = 40, kGames = 4;
     for (int round = 0; round < kRounds; ++round) {
         test::WriteFile(Path(), Rows(10));
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        std::vector<pid_t> games;
-        for (int k = 0; k < kGames; ++k) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(go[1]);
-                int status = 0;
-                try {
-                    headless::HeadlessPlatform mine{folder.Path()};
-                    frmKelvo player{mine.Get()};
-                    player.LoadHighScores();
-                    char c;
-                    while (read(go[0], &c, 1) < 0 && errno == EINTR) {}
-                    player.SaveHighScores(tHighScore{"G" + std::to_string(k), 20000 + k});
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "game %d: %s\n", k, e.what());
-                    status = 1;
-                }
-                _exit(status);
-            }
-            games.push_back(child);
-        }
-        close(go[0]);
-        close(go[1]);  // all of them go at once
-        for (const pid_t child : games) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": a save failed";
-        }
+        const std::string failed = test::AllAtOnce(kGames, [&](int k, const std::function<void()>& go) {
+            headless::HeadlessPlatform mine{folder.Path()};
+            frmKelvo player{mine.Get()};
+            player.LoadHighScores();
+            go();
+            player.SaveHighScores(tHighScore{"G" + std::to_string(k), 20000 + k});
+        });
+        EXPECT_EQ(failed, "") << "round " << round << ": a save failed";
         game.LoadHighScores();
         for (int k = 0; k < kGames; ++k) {
-            EXPECT_EQ(game.g.HighScores(kGames - k).Name, "G" + std::to_string(k)) << "round " << round;
+            EXPECT_EQ(game.g.HighScores(kGames - k).Name, std::string("G").append(std::to_string(k)))
+                << "round " << round;
         }
         EXPECT_EQ(game.g.HighScores(kGames + 1).Name, "P1") << "round " << round;
         if (HasFailure()) break;
