@@ -19,10 +19,9 @@ std::string Hex(uint64_t v) {
 template <typename T, typename Decode>
 const T& Playback::Reading(Channel c, std::optional<T>& last, Decode decode) {
     const int64_t k = Begin(c);
-    const Record* r = Peek();
-    if (IsReading(r, c, k)) {
-        last = decode(*r);
-        ++pos_;
+    if (IsNext(c, k)) {
+        last = decode(demo_.records[pos_]);
+        Advance();
     } else if (!last) {
         Required(c, k);  // throws: nothing is in force yet
     }
@@ -204,32 +203,41 @@ Playback::Playback(Platform& base, const Demo& demo, PlaybackOptions options)
       demo_(demo),
       options_(std::move(options)),
       parts_(LayerParts::Make<PClock, PKeyboard, PMouse, PDisplay, PAudio, PRandom, PMessageBox>(*this)),
-      platform_(parts_.On(base)) {}
+      platform_(parts_.On(base)) {
+    Watch();
+}
 
 Playback::~Playback() = default;
 
-bool Playback::IsReading(const Record* r, Channel c, int64_t k) const {
-    return r && r->type != static_cast<uint8_t>(RecordType::Failure) &&
-           r->type != static_cast<uint8_t>(RecordType::Check) && r->type != static_cast<uint8_t>(RecordType::End) &&
-           r->channel == c && r->index == k;
+void Playback::Advance() {
+    ++pos_;
+    Watch();
 }
 
-int64_t Playback::Begin(Channel c) {
-    const int64_t k = calls_.Next(c);
+void Playback::Watch() {
     const Record* r = Peek();
-    if (!r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End)) {
-        return k;
-    }
-    if (r->type == static_cast<uint8_t>(RecordType::Failure) && r->channel == c && r->index == k) Failed(*r);
+    const bool none =
+        !r || r->type == static_cast<uint8_t>(RecordType::Check) || r->type == static_cast<uint8_t>(RecordType::End);
+    watched_ = none ? kNoChannel : r->channel;
+    watchedIndex_ = none ? 0 : r->index;
+    // No call is counted between pos_ moving and the next Begin, so the
+    // counts tell now whether that call finds the record passed by.
+    behind_ = !none && r->index < calls_.Made(r->channel);
+}
+
+void Playback::Meet(int64_t k) {
+    const Record& r = demo_.records[pos_];
     // A record for a call that has gone by without taking it.
-    const int64_t done = calls_.Made(r->channel);
-    if (r->index < done && !(r->channel == c && r->index == k)) LeftBehind(*r);
-    return k;
+    if (behind_ || r.index < k) LeftBehind(r);
+    if (r.type == static_cast<uint8_t>(RecordType::Failure)) Failed(r);
+    // This call's reading: unless the call takes it, the next call finds it
+    // left behind.
+    behind_ = true;
 }
 
 // Out of the way of every reading's path (no strings made on it).
 void Playback::Failed(const Record& r) {
-    ++pos_;
+    Advance();
     throw GameFailure(demo_.texts[r.ref]);
 }
 
@@ -239,8 +247,8 @@ void Playback::LeftBehind(const Record& r) const {
 
 const Record& Playback::Required(Channel c, int64_t k) {
     const Record* r = Peek();
-    if (IsReading(r, c, k)) {
-        ++pos_;
+    if (IsNext(c, k)) {
+        Advance();
         return *r;
     }
     if (!r) RanOut();
@@ -278,18 +286,18 @@ void Playback::Verify(const Totals& t, bool hashToo) const {
 
 void Playback::ScoreFile(std::string& text, bool& found) {
     const int64_t k = Begin(Channel::ScoreFile);
-    const Record* r = Peek();
-    if (!IsReading(r, Channel::ScoreFile, k)) return;
-    text = demo_.texts[r->ref];
-    found = r->value != 0;
-    ++pos_;
+    if (!IsNext(Channel::ScoreFile, k)) return;
+    const Record& r = demo_.records[pos_];
+    text = demo_.texts[r.ref];
+    found = r.value != 0;
+    Advance();
 }
 
 void Playback::Pumped() {
     ++passes_;
     while (const Record* r = Peek()) {
         if (r->type != static_cast<uint8_t>(RecordType::Check)) break;
-        ++pos_;
+        Advance();
         if (!stoppedByViewer_) Verify(demo_.checks[r->ref], true);
     }
     if (options_.onPass) options_.onPass(passes_);
@@ -319,7 +327,7 @@ void Playback::Finish(int32_t status, uint64_t finalHash) {
     if (e.totals.hasHash && e.totals.hash != finalHash) {
         OutOfStep("the final state is " + Hex(finalHash) + " where the recording ended in " + Hex(e.totals.hash));
     }
-    ++pos_;
+    Advance();
 }
 
 }  // namespace kelvo::demo

@@ -65,14 +65,34 @@ private:
     class PMessageBox;
 
     const Record* Peek() const { return pos_ < demo_.records.size() ? &demo_.records[pos_] : nullptr; }
+    // On to the next record (pos_ moves only here), and what the calls must
+    // watch for in it.
+    void Advance();
+    void Watch();
     // Counts the call, throws a failure the recording met at it, and checks
-    // that no record was left behind.
-    int64_t Begin(Channel c);
-    bool IsReading(const Record* r, Channel c, int64_t k) const;
+    // that no record was left behind. Inline and on plain members: the game
+    // reads the clock hundreds of times a pass.
+    int64_t Begin(Channel c) {
+        const int64_t k = calls_.Next(c);
+        // Only a call of the next record's channel can reach that record; the
+        // other channels' counts leave it as it was.
+        if (behind_ || (c == watched_ && k >= watchedIndex_)) [[unlikely]]
+            Meet(k);
+        return k;
+    }
+    // Call k of the next record's channel, at or past that record, or any
+    // call once the record is behind. Out of line: it comes once a record,
+    // not once a call.
+    [[gnu::noinline]] void Meet(int64_t k);
+    // After Begin: the next record is this call's reading (a failure there
+    // has been thrown).
+    bool IsNext(Channel c, int64_t k) const { return c == watched_ && k == watchedIndex_; }
     // A reading written only when it changes: the file's next record when it
     // is this call's, else the reading in force; the first must be in the file.
+    // Inlined into each device's call: in WebAssembly the call cost more
+    // than the reading.
     template <typename T, typename Decode>
-    const T& Reading(Channel c, std::optional<T>& last, Decode decode);
+    [[gnu::always_inline]] inline const T& Reading(Channel c, std::optional<T>& last, Decode decode);
     // The record the call must have, for a kind that is written every time.
     const Record& Required(Channel c, int64_t k);
     // The call and the record it must have.
@@ -90,6 +110,14 @@ private:
     std::function<uint64_t()> hash_;
     size_t pos_ = 0;
     CallCounts calls_;
+    // The next record's channel and call number, kept out of the records
+    // because a reading comes hundreds of times a pass and the record only
+    // changes with pos_. No channel when there is no next reading or failure.
+    static constexpr auto kNoChannel = static_cast<Channel>(kChannels);
+    Channel watched_ = kNoChannel;
+    int64_t watchedIndex_ = 0;
+    // Its call has been made and did not take it: the next call says so.
+    bool behind_ = false;
     int64_t passes_ = 0;
     int64_t draws_ = 0;
     bool stoppedByViewer_ = false;
