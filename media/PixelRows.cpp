@@ -24,6 +24,15 @@ void Fill(uint16_t* out, size_t n, uint16_t pixel) {
 namespace {
 
 using Pixels8 = uint16_t __attribute__((vector_size(16)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+
+// Eight bytes widened to eight 16-bit lanes as one vector: built lane by
+// lane, WebAssembly takes eight inserts for it.
+Pixels8 Widen8(const uint8_t* p) {
+    Bytes8 c;
+    std::memcpy(&c, p, sizeof c);
+    return __builtin_convertvector(c, Pixels8);
+}
 
 Pixels8 Load8(const uint16_t* p) {
     Pixels8 v;
@@ -174,12 +183,12 @@ uint16_t Blend(uint16_t dst, uint32_t rgb, uint32_t a) {
 }
 
 // Blend's arithmetic, eight pixels at a time in 16-bit lanes, where every
-// step fits, with shifts for the divisions: y / 31 is (y + y/32 + y/1024 +
-// 1) / 32 and y / 63 is (y + y/64 + 4) / 64 for the y = 255 c a 5- or 6-bit
-// channel c gives, and v / 255 is (v + 1 + v/256) / 256 for the sums below
-// 65153 a blend adds up (each checked for every value it takes). Eight
-// pixels of no coverage (most of a large text's box) are left at once, and
-// eight of full coverage painted.
+// step fits, with multiplies and shifts for the divisions: 255 c / 31 is
+// 2106 c / 256 for a 5-bit channel c, 255 c / 63 is 4 c + 49 c / 1024 for a
+// 6-bit one, and v / 255 is (v + 1 + v/256) / 256 for the sums below 65153
+// a blend adds up (each checked for every value it takes). Eight pixels of
+// no coverage (most of a large text's box) are left at once, and eight of
+// full coverage painted.
 void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
     const uint16_t r = rgb & 255, g = (rgb >> 8) & 255, b = (rgb >> 16) & 255;
     const uint16_t solid = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -192,17 +201,11 @@ void BlendRow(uint16_t* out, const uint8_t* coverage, int32_t n, uint32_t rgb) {
             Store8(out + x, Pixels8{} + solid);
             continue;
         }
-        uint8_t c[8];
-        std::memcpy(c, coverage + x, sizeof c);
-        const Pixels8 a = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
+        const Pixels8 a = Widen8(coverage + x);
         const Pixels8 na = 255 - a;
         const Pixels8 d = Load8(out + x);
-        auto widen5 = [](Pixels8 channel) {
-            const Pixels8 y = channel * 255;
-            return (y + (y >> 5) + (y >> 10) + 1) >> 5;
-        };
-        const Pixels8 yg = ((d >> 5) & 63) * 255;
-        const Pixels8 dr = widen5(d >> 11), dg = (yg + (yg >> 6) + 4) >> 6, db = widen5(d & 31);
+        const Pixels8 cg = (d >> 5) & 63;
+        const Pixels8 dr = ((d >> 11) * 2106) >> 8, dg = (cg << 2) + ((cg * 49) >> 10), db = ((d & 31) * 2106) >> 8;
         auto mix = [&](uint16_t s, Pixels8 under) {
             const Pixels8 v = s * a + under * na + 127;
             return (v + 1 + (v >> 8)) >> 8;
