@@ -102,7 +102,7 @@ bench:
 # The game for the browser, with Debian's Emscripten, into build-web/.
 EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
-	$(EMSDK_ENV) emcmake cmake -S . -B build-web-obj -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(EMSDK_ENV) emcmake cmake -S . -B build-web-obj -DCMAKE_BUILD_TYPE=Release $(CMAKE_WERROR) >/dev/null
 	$(EMSDK_ENV) cmake --build build-web-obj -j $(JOBS)
 
 serve-web: web
