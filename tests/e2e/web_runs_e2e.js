@@ -108,8 +108,8 @@ async function main() {
   await cmd("Page.navigate", { url: origin + "/" });
   await question();
   const held = await evaluate("KelvoPage.storeError");
-  check(/earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
-    "a tab of an earlier build holding the storage: the page plays without it and says why (" + held + ")");
+  check(/^a tab of an earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
+    "a tab of an earlier build holding the storage: the page plays without it and says why, in its own words (" + held + ")");
   t.session = oldTab.session;
   await evaluate("window.keptOpen.close(), true");
   t.session = pageTab.session;

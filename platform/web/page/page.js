@@ -247,7 +247,8 @@ var KelvoPage = (function () {
       // The stored table, read before the game starts.
       preRun: [function () {
         Module.addRunDependency("kelvo-store");
-        restore().catch((e) => { db = null; page.storeError = String(e); })
+        // The reason alone: the player has no use for "Error:" or "UnknownError:" in front.
+        restore().catch((e) => { db = null; page.storeError = (e && e.message) || String(e); })
           .finally(() => Module.removeRunDependency("kelvo-store"));
       }],
       onRuntimeInitialized: () => {
