@@ -68,12 +68,15 @@ Platform PlaybackTable::On(const Platform& base) {
 }
 
 int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
-               std::function<void(const HighScoreTable&, int32_t)> watch) {
+               std::function<void(const HighScoreTable&, int32_t)> watch, int64_t maxBytes) {
     GameEnd end;
     try {
-        demo::Recorder recorder(base, file, RecordingHeader(base));
+        demo::Recorder recorder(base, file, RecordingHeader(base), maxBytes);
         frmKelvo game(recorder.Get());
         recorder.SetStateHash([&game] { return GameStateHash(game); });
+        recorder.OnStop([&err, &file](const std::string& why) {
+            AppendErrorLine(err, file + ": " + why + "; the recording stops here, and the game goes on");
+        });
         // Its scores keep their runs as a game played without asking does.
         RecordingRuns runs(
             &recorder, game, [&err](const std::string& line) { AppendErrorLine(err, line); }, std::move(watch));

@@ -43,9 +43,11 @@ private:
 
 // --record: plays on `base` and writes the demo; prints the frames and the
 // final state hash, which the demo's end record keeps too. Its scores keep
-// their runs, and watch is asked for a row's run.
+// their runs, and watch is asked for a row's run. A game that goes on past
+// what a demo of maxBytes holds plays on unrecorded from there, said once in
+// `err`, and its demo has no end record.
 int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
-               std::function<void(const HighScoreTable&, int32_t)> watch = {});
+               std::function<void(const HighScoreTable&, int32_t)> watch = {}, int64_t maxBytes = demo::kMaxDemoBytes);
 
 // --play: shows the demo on `base` (honouring the game delay), ending early
 // on the viewer keyboard's Escape or the window's close.

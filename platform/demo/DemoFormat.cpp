@@ -288,6 +288,16 @@ void Writer::Break(int error) {
     throw DemoError(DemoError::Kind::Unwritable, broken_);
 }
 
+void Writer::StopAt(const Totals& t, bool vouch) {
+    if (abandoned_) return;
+    pending_.clear();
+    summedUpTo_ = 0;
+    passes_ = t.passes;
+    if (vouch && vouched_ != written_) Check(t);
+    Close();
+    abandoned_ = true;
+}
+
 void Writer::Abandon() {
     abandoned_ = true;
     pending_.clear();

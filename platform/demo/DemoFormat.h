@@ -147,8 +147,17 @@ public:
     // far, read back from the file, and the end record. The recording goes
     // on as before. Throws DemoError when the file cannot be read back.
     std::string SoFar(const Ending& e);
-    // Bytes handed to the file so far.
+    // Bytes handed to the file so far, and those waiting for the next Flush.
     int64_t Written() const { return written_; }
+    int64_t Pending() const { return static_cast<int64_t>(pending_.size()); }
+    // The most a check record takes.
+    static constexpr int64_t kCheckBytes = 1 + 3 * 10 + 1 + 8 + 4;
+    // Ends the file where the last Flush left it, with t the totals there:
+    // what waits is dropped and, when vouch is set and no checksum ends the
+    // file already, a check of t vouches for its last stretch. The file is
+    // then closed as Close closes it, and records are dropped as after
+    // Abandon. Throws as Close does.
+    void StopAt(const Totals& t, bool vouch);
     // Lets the file go: from now on records are dropped, and neither Flush
     // nor Close throws.
     void Abandon();

@@ -176,7 +176,7 @@ public:
             r_.Guarded(Channel::Question, k, [&] { return r_.base_.messageBox.AskYesNoCancel(title, text); });
         r_.writer_.Question(k, static_cast<int>(a));
         // The answer may be all there is before the game ends.
-        r_.writer_.Flush();
+        r_.FlushAnswer();
         return a;
     }
     void ShowOk(const std::string& title, const std::string& text) override { r_.base_.messageBox.ShowOk(title, text); }
@@ -185,16 +185,20 @@ private:
     Recorder& r_;
 };
 
-Recorder::Recorder(Platform& base, const std::string& path, const Header& header)
+Recorder::Recorder(Platform& base, const std::string& path, const Header& header, int64_t maxBytes)
     : base_(base),
       writer_(path, header),
+      maxBytes_(maxBytes),
+      lastPassBytes_(writer_.Written()),
       parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
       platform_(parts_.On(base)) {}
 
-Recorder::Recorder(Platform& base, int scratch, const Header& header)
+Recorder::Recorder(Platform& base, int scratch, const Header& header, int64_t maxBytes)
     : base_(base),
       writer_(scratch, "the game's recording", header),
       scratch_(true),
+      maxBytes_(maxBytes),
+      lastPassBytes_(writer_.Written()),
       parts_(LayerParts::Make<RClock, RKeyboard, RMouse, RDisplay, RAudio, RRandom, RMessageBox>(*this)),
       platform_(parts_.On(base)) {}
 
@@ -226,6 +230,12 @@ void Recorder::Pump(bool open) {
     if (passes_ % kCheckEvery == 0) {
         writer_.Check(Now(hash_ ? std::optional<uint64_t>(hash_()) : std::nullopt));
     }
+    // A demo too long to load would lose the whole game: a recording into
+    // a file ends at its last pass that fits.
+    if (!scratch_ && stopped_.empty() && !Fits()) {
+        StopAtLastPass();
+        return;
+    }
     try {
         writer_.Flush();
     } catch (const DemoError& e) {
@@ -234,8 +244,36 @@ void Recorder::Pump(bool open) {
         if (!scratch_) throw GameFailure(e.what());
         Stop(e.what());
     }
-    if (scratch_ && stopped_.empty() && writer_.Written() > kMaxDemoBytes) {
+    if (stopped_.empty()) {
+        lastPass_ = Now(std::nullopt);
+        lastPassBytes_ = writer_.Written();
+    }
+    if (scratch_ && stopped_.empty() && writer_.Written() > maxBytes_) {
         Stop("the game has gone on longer than a demo can hold");
+    }
+}
+
+void Recorder::StopAtLastPass() {
+    try {
+        // An answer flushed since then leaves part of a pass, which no
+        // check can vouch for: the demo then plays to its last check.
+        writer_.StopAt(lastPass_, writer_.Written() == lastPassBytes_);
+    } catch (const DemoError& e) {
+        throw GameFailure(e.what());
+    }
+    stopped_ = "the game has gone on longer than a demo can hold";
+    if (onStop_) onStop_(stopped_);
+}
+
+void Recorder::FlushAnswer() {
+    if (!stopped_.empty()) return;
+    // What does not fit waits for the pass's end, which stops the recording.
+    if (!scratch_ && !Fits()) return;
+    try {
+        writer_.Flush();
+    } catch (const DemoError& e) {
+        if (!scratch_) throw GameFailure(e.what());
+        Stop(e.what());
     }
 }
 
@@ -258,7 +296,7 @@ std::optional<std::string> Recorder::SoFar(uint64_t finalHash, std::string& why)
     e.status = kExitEnded;
     try {
         std::string bytes = writer_.SoFar(e);
-        if (static_cast<int64_t>(bytes.size()) <= kMaxDemoBytes) return bytes;
+        if (static_cast<int64_t>(bytes.size()) <= maxBytes_) return bytes;
         why = "the game has gone on longer than a demo can hold";
     } catch (const DemoError& error) {
         why = error.what();

@@ -17,13 +17,15 @@ namespace kelvo::demo {
 
 class Recorder {
 public:
-    // Throws DemoError (Unwritable) when the file cannot be written.
-    Recorder(Platform& base, const std::string& path, const Header& header);
+    // Throws DemoError (Unwritable) when the file cannot be written. The
+    // recording stops before the file would grow past maxBytes, keeping the
+    // game up to its last whole pass as a demo cut short; the game goes on.
+    Recorder(Platform& base, const std::string& path, const Header& header, int64_t maxBytes = kMaxDemoBytes);
     // Records into a scratch file's descriptor, which the recorder then owns
     // even when it throws (ScratchFile.h), for a game that records itself
     // without being asked: a file that fails or grows past the demo's limit
     // stops the recording, never the game.
-    Recorder(Platform& base, int scratch, const Header& header);
+    Recorder(Platform& base, int scratch, const Header& header, int64_t maxBytes = kMaxDemoBytes);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -33,6 +35,8 @@ public:
     // Called at every check record, so a playback that goes its own way is
     // caught near where it turned.
     void SetStateHash(std::function<uint64_t()> hash) { hash_ = std::move(hash); }
+    // Told once, with why, when a recording into a file stops at its limit.
+    void OnStop(std::function<void(const std::string&)> told) { onStop_ = std::move(told); }
     // Writes the end record with how the game ended and closes the file.
     void Finish(int32_t status, const std::string& message, std::optional<uint64_t> finalHash);
     int64_t Passes() const { return passes_; }
@@ -47,7 +51,7 @@ public:
     // when the recording has stopped, cannot be read back or would be too
     // long to load.
     std::optional<std::string> SoFar(uint64_t finalHash, std::string& why);
-    // Why a scratch recording stopped; empty while it goes on.
+    // Why the recording stopped; empty while it goes on.
     const std::string& Stopped() const { return stopped_; }
 
 private:
@@ -70,13 +74,25 @@ private:
     void Pump(bool open);
 
     void Stop(const std::string& why);
+    // Whether what waits, and a check after it, still fits in the file.
+    bool Fits() const { return writer_.Written() + writer_.Pending() + Writer::kCheckBytes <= maxBytes_; }
+    // Ends a recording into a file at its last whole pass.
+    void StopAtLastPass();
+    // A question's answer, flushed at once when it fits.
+    void FlushAnswer();
 
     Platform& base_;
     Writer writer_;
     // A scratch recording stops instead of ending the game.
     bool scratch_ = false;
+    int64_t maxBytes_;
     std::string stopped_;
     std::function<uint64_t()> hash_;
+    std::function<void(const std::string&)> onStop_;
+    // The totals and the file's size where the last pass was flushed: where
+    // a recording into a file stops.
+    Totals lastPass_;
+    int64_t lastPassBytes_ = 0;
     CallCounts calls_;
     int64_t passes_ = 0;
     int64_t draws_ = 0;

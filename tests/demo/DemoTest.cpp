@@ -1,7 +1,8 @@
 // Demos: a headless game recorded and played back to the same state, however
 // it ends; damaged, cut, foreign and endless files refused with status 2, and
 // files that cannot be written or read named as such; a recording the disk
-// cannot hold saying so and never left looking whole; a playback with nothing
+// cannot hold saying so and never left looking whole; one that outgrows what
+// a demo holds stopping there while the game goes on; a playback with nothing
 // on disk; a missing bitmap named where the player finds it; a changed game
 // caught out of step; the viewer's Escape ending a show; a game that records
 // itself playing on when its recording fails.
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "app/DemoRunner.h"
+#include "app/RunCheck.h"
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
 #include "platform/demo/DemoFormat.h"
@@ -416,6 +418,55 @@ TEST(Demo, ARecordingTheDiskCannotHoldSaysSoAndNeverLooksWhole) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// A game that goes on past what a demo can hold, with the limit lowered: the
+// recording stops at its last pass that fits and says so once; the game
+// plays on to its own end. The file loads and plays to the very pass where
+// the recording stopped, then runs out as a recording cut short does.
+TEST(Demo, ARecordingStopsAtTheDemosLimitAndTheGameGoesOn) {
+    const size_t whole = SampleDemo().size();
+    for (const size_t limit : {whole / 2, whole / 5}) {
+        SCOPED_TRACE(limit);
+        Machine m;
+        const std::string file = m.folder.File("game.demo");
+        std::string out, err;
+        // The first pass whose script finds the notice said: the recording
+        // stopped in the pass before, keeping the one before that.
+        int64_t toldAt = 0;
+        m.display.script = [&](int64_t p) {
+            Script(m, Ending::Escape, p);
+            if (!toldAt && !err.empty()) toldAt = p;
+        };
+        EXPECT_EQ(RecordDemo(m.platform, file, out, err, {}, static_cast<int64_t>(limit)), 0) << err;
+        EXPECT_EQ(err, "kelvo: " + file +
+                           ": the game has gone on longer than a demo can hold; the recording stops here, and the "
+                           "game goes on\n");
+        EXPECT_GT(m.display.frames, 400);
+        EXPECT_NE(out.find("frames=" + std::to_string(m.display.frames) + " "), std::string::npos) << out;
+
+        const std::string bytes = ReadFile(file);
+        EXPECT_LE(bytes.size(), limit);
+        const demo::Demo d = demo::Load(file);
+        EXPECT_FALSE(d.complete);
+        ASSERT_GT(toldAt, 2);
+        EXPECT_EQ(d.passes, toldAt - 2);
+        const std::string ranOut = file + ": the demo runs out after " + std::to_string(d.passes) +
+                                   " passes, before the game ends (the recording was cut short)";
+        const struct {
+            const char* name;
+            std::function<int(std::string&, std::string&)> play;
+        } players[] = {
+            {"--timedemo", [&](std::string& o, std::string& e) { return Timedemo(file, m.folder.Path(), o, e); }},
+            {"--verify", [&](std::string& o, std::string& e) { return VerifyRun(file, m.folder.Path(), o, e); }},
+        };
+        for (const auto& player : players) {
+            SCOPED_TRACE(player.name);
+            std::string playOut, playErr;
+            EXPECT_EQ(player.play(playOut, playErr), 2);
+            EXPECT_NE(playErr.find(ranOut), std::string::npos) << playErr;
+        }
+    }
+}
+
 TEST(Demo, NoSingleFlippedByteOrCutGetsPastTheChecks) {
     // Every position, every cut: either refused as damaged or loaded as cut
     // short, never taken for a whole demo.
@@ -491,26 +542,33 @@ TEST(Demo, TheViewersEscapeEndsAShowEarly) {
 }
 
 // A game that records itself for its runs, into a scratch file that fills
-// up after a few passes: the recording stops and says why, the game plays on
-// to its own end.
+// up at the answer to the opening question or after a few passes: the
+// recording stops and says why, the game plays on to its own end.
 TEST(Demo, AGameRecordingItselfPlaysOnWhenItsRecordingFails) {
-    Machine m;
-    m.display.script = [&m](int64_t p) { Script(m, Ending::Escape, p); };
-    std::string why;
-    const int scratch = OpenScratchFile(why);
-    ASSERT_GE(scratch, 0) << why;
-    FullPast full(600);
-    demo::Recorder recorder(m.platform, scratch, demo::Header{});
-    frmKelvo game(recorder.Get());
-    const GameEnd end = RunToEnd(game);
-    full.Lift();
-    EXPECT_EQ(end.status, 0) << end.message;
-    EXPECT_GT(m.display.frames, 400);
-    EXPECT_EQ(recorder.Stopped().rfind("the game's recording: cannot write the demo: File too large", 0), 0u)
-        << recorder.Stopped();
-    why.clear();
-    EXPECT_FALSE(recorder.SoFar(0, why));
-    EXPECT_EQ(why, recorder.Stopped());
+    const rlim_t header = [] {
+        TestFolder folder(false);
+        return static_cast<rlim_t>(demo::Writer(folder.File("header.demo"), demo::Header{}).Written());
+    }();
+    for (const rlim_t room : {header, rlim_t{600}}) {
+        SCOPED_TRACE(room);
+        Machine m;
+        m.display.script = [&m](int64_t p) { Script(m, Ending::Escape, p); };
+        std::string why;
+        const int scratch = OpenScratchFile(why);
+        ASSERT_GE(scratch, 0) << why;
+        FullPast full(room);
+        demo::Recorder recorder(m.platform, scratch, demo::Header{});
+        frmKelvo game(recorder.Get());
+        const GameEnd end = RunToEnd(game);
+        full.Lift();
+        EXPECT_EQ(end.status, 0) << end.message;
+        EXPECT_GT(m.display.frames, 400);
+        EXPECT_EQ(recorder.Stopped().rfind("the game's recording: cannot write the demo: File too large", 0), 0u)
+            << recorder.Stopped();
+        why.clear();
+        EXPECT_FALSE(recorder.SoFar(0, why));
+        EXPECT_EQ(why, recorder.Stopped());
+    }
 }
 
 }  // namespace
