@@ -78,24 +78,26 @@ target_link_options(kelvo_page PRIVATE
   -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_kelvo_answered,_kelvo_hold_key,_kelvo_type_key,_kelvo_tap,_kelvo_merge_table,_kelvo_table_stored,_kelvo_run_of_rank,_kelvo_watch_file,_kelvo_run_names,_kelvo_run_folder,_kelvo_runs_stored
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency)
-set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
-  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_DIR}/page.js;${KELVO_PAGE_DIR}/page.css;${KELVO_PAGE_DIR}/runs.js")
 # Beside the page: its scripts and style, the manifest with the icons that
 # make it installable, and the service worker that keeps it for offline
 # play, written last with the files it keeps and their hash as its version,
 # so that a new build is a new worker that replaces the old one's files.
+set(KELVO_PAGE_FILES page.js page.css runs.js manifest.webmanifest)
+list(TRANSFORM KELVO_PAGE_FILES PREPEND ${KELVO_PAGE_DIR}/)
 set(KELVO_ICONS ${CMAKE_SOURCE_DIR}/dist/icons/hicolor)
+set(KELVO_ICON_COPIES "")
+foreach(size 32 128 256)
+  list(APPEND KELVO_ICON_COPIES
+       COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/${size}x${size}/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-${size}.png)
+endforeach()
+set_target_properties(kelvo_page PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${KELVO_WEB_OUT}
+  LINK_DEPENDS "${KELVO_PAGE_DIR}/index.html;${KELVO_PAGE_FILES};${KELVO_PAGE_DIR}/sw.js;${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake")
 add_custom_command(TARGET kelvo_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_DIR}/page.js ${KELVO_PAGE_DIR}/page.css ${KELVO_PAGE_DIR}/runs.js
-          ${KELVO_PAGE_DIR}/manifest.webmanifest ${KELVO_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_PAGE_FILES} ${KELVO_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVO_WEB_OUT}/icons
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/32x32/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-32.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/128x128/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-128.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELVO_ICONS}/256x256/apps/kelvo.png ${KELVO_WEB_OUT}/icons/kelvo-256.png
+  ${KELVO_ICON_COPIES}
   COMMAND ${CMAKE_COMMAND} -DOUT=${KELVO_WEB_OUT} -DTEMPLATE=${KELVO_PAGE_DIR}/sw.js
           -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake)
-set_property(TARGET kelvo_page APPEND PROPERTY LINK_DEPENDS
-  "${KELVO_PAGE_DIR}/manifest.webmanifest;${KELVO_PAGE_DIR}/sw.js;${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake")
 
 add_executable(kelvo_timedemo ${CMAKE_SOURCE_DIR}/app/web/timedemo.cpp)
 target_compile_options(kelvo_timedemo PRIVATE ${KELVO_WARNINGS})
