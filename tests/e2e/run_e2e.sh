@@ -14,26 +14,13 @@ E2E_NAME="e2e"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid script
 . "$SRC/tests/e2e/x11.sh"
 
-# Checks on a screenshot, in the game's 640 x 480 coordinates; the 1024 x 768
-# screen shows the picture at 1.6 times. Each sets WHY when it misses.
-scaled() { echo "$1 $(( $2 * 16 / 10 )) $(( $3 * 16 / 10 )) $(( $4 * 16 / 10 )) $(( $5 * 16 / 10 ))"; }
-in_game() {  # CHECK NAME x y w h ARGS...: CHECK on the scaled rectangle, named in game coordinates
-  local check=$1 name=$2 AT="($3, $4) ${5}x$6"
-  # shellcheck disable=SC2046  # scaled prints the name and four numbers, an argument each
-  $check $(scaled "$name" "$3" "$4" "$5" "$6") "${@:7}"
-}
-bright() { in_game bright_at "$@"; }
-dark() { in_game dark_at "$@"; }
-yellow() { in_game yellow_at "$@"; }
-no_yellow() { in_game no_yellow_at "$@"; }
-
+# Checks on a screenshot, in the game's coordinates (x11.sh's in_game); each
+# sets WHY when it misses.
 start_screen() {
-  bright "$1" 100 200 440 25 0.05 "the line Right Click to Begin the game" &&
+  start_line "$1" &&
   bright "$1" 220 420 200 50 0.15 "the high-score button" &&
   dark "$1" 50 20 540 100 0.01 "the start screen is empty above the line"
 }
-# The game's pointer drawn at the top-left corner: the game holds the mouse.
-pointer_home() { bright "$1" 0 0 23 42 0.05 "the pointer at the top-left corner"; }
 # The highlighted button's letters and rim are a pale gold.
 button_highlighted() { yellow "$1" 220 420 200 50 200 "the high-score button highlighted under the pointer" 0.5; }
 high_scores() {
@@ -49,8 +36,7 @@ cyan() { region_count "$1" "$2" "$3" "$4" "$5" 'r<0.3 && g>0.8 && b>0.8'; }
 menu_line() {
   local n
   for n in 1 2 3; do
-    # shellcheck disable=SC2046  # as in in_game
-    above "$(cyan $(scaled "$1" 50 $((90 + 70 * n)) 540 25))" 300 && { echo $n; return; }
+    above "$(in_game cyan "$1" 50 $((90 + 70 * n)) 540 25)" 300 && { echo $n; return; }
   done
   echo 0
 }

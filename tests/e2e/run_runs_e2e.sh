@@ -14,20 +14,9 @@ E2E_NAME="e2e_runs"
 . "$SRC/tests/e2e/setup.sh" Xvfb xdotool xwininfo convert import setsid
 . "$SRC/tests/e2e/x11.sh"
 
-# In the game's 640 x 480 coordinates; the 1024 x 768 screen shows the
-# picture at 1.6 times.
-scaled() { echo "$1 $(( $2 * 16 / 10 )) $(( $3 * 16 / 10 )) $(( $4 * 16 / 10 )) $(( $5 * 16 / 10 ))"; }
-count() {
-  local at
-  read -r -a at <<<"$(scaled "$1" "$2" "$3" "$4" "$5")"
-  region_count "${at[@]}" "$6"
-}
-more_than() { above "$(count "$1" "$2" "$3" "$4" "$5" "$6")" "$7"; }
-bright() {
-  local at
-  read -r -a at <<<"$(scaled "$1" "$2" "$3" "$4" "$5")"
-  above "$(region_mean "${at[@]}")" "$6"
-}
+# Checks in the game's coordinates (x11.sh's in_game): more_than NAME x y w h
+# FX LIMIT, more than LIMIT pixels of the rectangle pass FX.
+more_than() { above "$(in_game region_count "$1" "$2" "$3" "$4" "$5" "$6")" "$7"; }
 
 ORANGE='r>0.9 && g>0.45 && g<0.75 && b<0.4'     # the name entry's title
 LABEL='r>0.9 && g>0.65 && g<0.9 && b<0.35'      # the viewer's label
@@ -36,13 +25,11 @@ BOX='r<0.15 && g<0.15 && b>0.15 && b<0.35'      # the viewer's message box
 # Its orange title and score line, and no status bar: no explosion of the game.
 name_entry() {
   { more_than "$1" 90 50 400 40 "$ORANGE" 300 && more_than "$1" 80 150 480 45 "$ORANGE" 500 &&
-    ! bright "$1" 0 460 640 20 0.05; } || { WHY="no name entry"; return 1; }
+    ! bright "$1" 0 460 640 20 0.05 "the status bar"; } || { WHY="no name entry"; return 1; }
 }
-game_over() { bright "$1" 200 200 240 40 0.08 || { WHY="no Game Over"; return 1; }; }
-start_screen() { bright "$1" 100 200 440 25 0.05 || { WHY="no start screen"; return 1; }; }
-pointer_home() { bright "$1" 0 0 23 42 0.05 || { WHY="no pointer at the top-left corner"; return 1; }; }
+game_over() { bright "$1" 200 200 240 40 0.08 "Game Over"; }
 high_scores() {
-  { bright "$1" 50 15 540 400 0.08 && bright "$1" 60 54 530 2 0.5; } || { WHY="no table"; return 1; }
+  { bright "$1" 50 15 540 400 0.08 "the table" && bright "$1" 60 54 530 2 0.5 "the row frames touching at 55"; } || return 1
   # No label: the viewer has gone.
   ! more_than "$1" 0 0 640 18 "$LABEL" 50 || { WHY="the viewer's label is still there"; return 1; }
 }
@@ -52,7 +39,7 @@ checking() {
 }
 replaying() {
   more_than "$1" 0 0 360 18 "$LABEL" 150 || { WHY="no label"; return 1; }
-  bright "$1" 0 460 640 20 0.15 || { WHY="no status bar under the label"; return 1; }
+  bright "$1" 0 460 640 20 0.15 "the status bar under the label" || return 1
   ! more_than "$1" 40 160 560 100 "$BOX" 2000 || { WHY="a message instead of the run"; return 1; }
 }
 ended() {
@@ -67,7 +54,7 @@ start_game "$WORK/game" ./kelvo
 answer_question
 game=$(wait_window ' 1024x768\+0\+0' "the full-screen window") || fail "the full-screen window did not appear"
 xdotool windowfocus "$game" 2>/dev/null
-screen 1-start start_screen
+screen 1-start start_line
 xdotool click 3
 
 # Play until the shield is gone: fire three seconds of every four, the ship
@@ -105,7 +92,7 @@ table_before=$(md5sum <"$WORK/game/hscores.dat")
 # The game-over screen takes Return after five seconds.
 sleep 5.2
 press Return 0.1
-screen 5-start-again start_screen
+screen 5-start-again start_line
 pointer_to_corner pointer_home
 xdotool mousemove_relative 160 212
 sleep 0.2

@@ -170,6 +170,23 @@ dark_at() { above "$6" "$(region_mean "$1" "$2" "$3" "$4" "$5")" || { WHY="$(at 
 yellow_at() { above "$(region_yellow "$1" "$2" "$3" "$4" "$5" "${8:-}")" "$6" || { WHY="no yellow at $(at "$@") ($7)"; return 1; }; }
 no_yellow_at() { above "$6" "$(region_yellow "$1" "$2" "$3" "$4" "$5")" || { WHY="yellow at $(at "$@") ($7)"; return 1; }; }
 
+# The same checks in the game's 640 x 480 coordinates, on the full-screen
+# 1024 x 768 screen, which shows the picture at 1.6 times.
+scaled() { echo "$1 $(( $2 * 16 / 10 )) $(( $3 * 16 / 10 )) $(( $4 * 16 / 10 )) $(( $5 * 16 / 10 ))"; }
+in_game() {  # CHECK NAME x y w h ARGS...: CHECK on the scaled rectangle, named in game coordinates
+  local check=$1 name=$2 AT="($3, $4) ${5}x$6"
+  # shellcheck disable=SC2046  # scaled prints the name and four numbers, an argument each
+  $check $(scaled "$name" "$3" "$4" "$5" "$6") "${@:7}"
+}
+bright() { in_game bright_at "$@"; }
+dark() { in_game dark_at "$@"; }
+yellow() { in_game yellow_at "$@"; }
+no_yellow() { in_game no_yellow_at "$@"; }
+# The start screen's line, and the game's pointer drawn at the top-left
+# corner (the game holds the mouse).
+start_line() { bright "$1" 100 200 440 25 0.05 "the line Right Click to Begin the game"; }
+pointer_home() { bright "$1" 0 0 23 42 0.05 "the pointer at the top-left corner"; }
+
 # box_at ID: sets bx, by, bw, bh to the box's place and size (empty when the
 # box is gone).
 box_at() {
