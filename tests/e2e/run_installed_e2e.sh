@@ -20,12 +20,15 @@ DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 ||
 DESKTOP="$WORK/root/usr/share/applications/kelvo.desktop"
 # The Exec line of a group of the entry, its field codes dropped; it holds no
 # quotes.
-exec_of() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && sub(/^Exec=/, "") { print; exit }' "$DESKTOP"; }
+exec_of() {
+  awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && sub(/^Exec=/, "") { print; exit }' "$DESKTOP" |
+    sed -E 's/%[fFuUdDnNickvm]//g'
+}
 exec_line=$(exec_of "Desktop Entry")
-read -ra EXEC <<<"$(sed -E 's/%[fFuUdDnNickvm]//g' <<<"$exec_line")"
+read -ra EXEC <<<"$exec_line"
 [ ${#EXEC[@]} -gt 0 ] || fail "the desktop entry has no Exec line"
 silent_line=$(exec_of "Desktop Action no-sound")
-read -ra SILENT <<<"$(sed -E 's/%[fFuUdDnNickvm]//g' <<<"$silent_line")"
+read -ra SILENT <<<"$silent_line"
 [ ${#SILENT[@]} -gt 0 ] || fail "the desktop entry has no action to play without sound"
 GAMEPATH="$WORK/root/usr/bin:$PATH"
 [ "$(PATH=$GAMEPATH command -v "${EXEC[0]}")" = "$WORK/root/usr/bin/kelvo" ] ||
