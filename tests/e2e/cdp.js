@@ -12,6 +12,7 @@
 
 const child_process = require("child_process");
 const fs = require("fs");
+const http = require("http");
 const os = require("os");
 const path = require("path");
 
@@ -109,6 +110,44 @@ for (const c of "ABCDEFGHIJKLMNOPQRSTUVWXYZ") {
   keys[c] = { key: c.toLowerCase(), code: "Key" + c, windowsVirtualKeyCode: c.charCodeAt(0) };
 }
 
+// A static server of the folder site on the loopback, on listen()'s port.
+// missing: a path it answers 404 for; pages: more pages by path, their HTML.
+// A version set on the server is the service worker's, as a new build's
+// would be.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
+  ".png": "image/png", ".webmanifest": "application/manifest+json" };
+function serve(site, { missing = null, pages = {} } = {}) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (Object.hasOwn(pages, name)) {
+      res.writeHead(200, { "Content-Type": "text/html" });
+      res.end(pages[name]);
+      return;
+    }
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile() || name === missing) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    if (name === "/sw.js" && server.version) {
+      res.end(fs.readFileSync(file, "utf8").replace(/kelvo-[0-9a-f]{16}/, "kelvo-" + server.version));
+      return;
+    }
+    fs.createReadStream(file).pipe(res);
+  });
+  server.sockets = new Set();
+  server.on("connection", (s) => { server.sockets.add(s); s.on("close", () => server.sockets.delete(s)); });
+  return server;
+}
+function listen(server, port = 0) { return new Promise((r) => server.listen(port, "127.0.0.1", r)); }
+// Closed with its connections, which would keep it open.
+function stop(server) {
+  for (const s of server.sockets) s.destroy();
+  return new Promise((r) => server.close(r));
+}
+
 // One test's browser, the tab it talks to (session and target, which the
 // test may set to another tab's), its screenshots in shots and its failures.
 function driver(name, shots) {
@@ -153,6 +192,8 @@ function driver(name, shots) {
     }
     throw new Error("timed out waiting for " + what);
   };
+  t.untilQuestion = (what = "the question") =>
+    t.until(what, () => t.evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
   t.check = (ok, what) => {
     console.log((ok ? "ok   " : "FAIL ") + what);
     if (!ok) t.failures++;
@@ -177,6 +218,18 @@ function driver(name, shots) {
     return { n, mean: sum / (d.length / 4), x: ${x} + sx / Math.max(bright, 1) };
   })()`);
 
+  // The middle and edges of the element selector names, in the page's pixels.
+  t.box = (selector) => t.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
+    .getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height,
+    left: r.left, top: r.top, right: r.right, bottom: r.bottom }; })()`);
+  t.click = async (x, y, button = "left") => {
+    const buttons = button === "left" ? 1 : 2;
+    await t.cmd("Input.dispatchMouseEvent", { type: "mouseMoved", x, y });
+    await t.cmd("Input.dispatchMouseEvent", { type: "mousePressed", x, y, button, buttons, clickCount: 1 });
+    await sleep(60);
+    await t.cmd("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button, buttons: 0, clickCount: 1 });
+  };
+
   // name: Space, Enter, Escape, an arrow (ArrowUp ...) or a capital letter.
   t.key = (name, type) => {
     if (!keys[name]) throw new Error("no key " + name);
@@ -190,4 +243,4 @@ function driver(name, shots) {
   return t;
 }
 
-module.exports = { driver, removeFolder, sleep };
+module.exports = { driver, serve, listen, stop, removeFolder, sleep };

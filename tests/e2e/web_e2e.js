@@ -17,7 +17,6 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const cdp = require("./cdp");
@@ -26,41 +25,13 @@ const site = path.resolve(process.argv[2] || "build-web");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-shots-"));
 fs.mkdirSync(shots, { recursive: true });
 const t = cdp.driver("web e2e", shots);
-const { send, cmd, openTab, evaluate, until, check, shot, region, key, press } = t;
+const { send, cmd, openTab, evaluate, until, untilQuestion, check, shot, region, key, press, box, click } = t;
 const { sleep } = cdp;
 t.needs(site);
 
-// --- a static server on the loopback, on a free port ---
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
-  ".png": "image/png", ".webmanifest": "application/manifest+json" };
-// missing: a file this server answers 404 for. A version set on the server
-// is the worker's, as a new build's would be.
-function serve(missing) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile() || name === missing) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    if (name === "/sw.js" && server.version) {
-      res.end(fs.readFileSync(file, "utf8").replace(/kelvo-[0-9a-f]{16}/, "kelvo-" + server.version));
-      return;
-    }
-    fs.createReadStream(file).pipe(res);
-  });
-  server.sockets = new Set();
-  server.on("connection", (s) => { server.sockets.add(s); s.on("close", () => server.sockets.delete(s)); });
-  return server;
-}
-const server = serve(null), broken = serve("/index.data");
-function listen(srv, port = 0) { return new Promise((r) => srv.listen(port, "127.0.0.1", r)); }
-function stop(srv) {
-  for (const s of srv.sockets) s.destroy();
-  return new Promise((r) => srv.close(r));
-}
+// The game's server, and one without its data, on free ports.
+const server = cdp.serve(site), broken = cdp.serve(site, { missing: "/index.data" });
+const { listen, stop } = cdp;
 
 async function use(tab) {
   ({ target: t.target, session: t.session } = tab);
@@ -72,19 +43,6 @@ const YELLOW = "r > 204 && g > 204 && b < 77";
 const BULLET = "r > 240 && g > 200 && g < 250 && b > 80 && b < 120";
 const menuShown = async () => (await region(240, 51, 160, 50, YELLOW)).n > 100;
 
-async function box(selector) {
-  return evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height, left: r.left, top: r.top,
-             right: r.right, bottom: r.bottom }; })()`);
-}
-
-async function click(x, y, button = "left") {
-  const buttons = button === "left" ? 1 : 2;
-  await cmd("Input.dispatchMouseEvent", { type: "mouseMoved", x, y });
-  await cmd("Input.dispatchMouseEvent", { type: "mousePressed", x, y, button, buttons, clickCount: 1 });
-  await sleep(60);
-  await cmd("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button, buttons: 0, clickCount: 1 });
-}
 async function touch(type, x, y) {
   await cmd("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
 }
@@ -97,7 +55,7 @@ async function tap(selector, holdMs = 80) {
 
 async function load(url) {
   await cmd("Page.navigate", { url });
-  await until("the question", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  await untilQuestion();
 }
 
 async function answerYes() {
@@ -262,7 +220,7 @@ async function desktop(url) {
   check(await evaluate("KelvoPage.ended.status === 0 && !document.getElementById('ended').hidden && " +
     "document.getElementById('again').textContent === 'Play again'"), "Escape on the pause menu ends the game with a page that can start it again");
   await evaluate("document.getElementById('again').click(), true");
-  await until("the question after Play again", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  await untilQuestion("the question after Play again");
 
   console.log("timing: page load to the question " + Math.round(questionMs) + " ms (in the page), " +
     "to the first frame after Yes " + Math.round(firstFrameMs) + " ms (in the page); wall clock: load to question " +
@@ -370,7 +328,7 @@ async function twoTabs(url) {
     await evaluate("!document.getElementById('forget-scores').hidden"),
   "a damaged stored table is a failure shown on the page, naming the file, with the offer to remove it (" + ended.message + ")");
   await evaluate("document.getElementById('forget-scores').click(), true");
-  await until("the question after the table was removed", () => evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  await untilQuestion("the question after the table was removed");
   await answerYes();
   check((await gameTable()) === shipped && (await storedTable()) === null, "removing it starts the game with the shipped table");
 }

@@ -13,7 +13,6 @@
 
 const child_process = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const cdp = require("./cdp");
@@ -23,30 +22,14 @@ const shots = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir
 const native = process.argv[4] ? path.resolve(process.argv[4]) : "";
 fs.mkdirSync(shots, { recursive: true });
 const t = cdp.driver("web runs e2e", shots);
-const { send, cmd, evaluate, until, check, shot, region, key, press } = t;
+const { send, cmd, evaluate, until, untilQuestion, check, shot, region, key, press, box, click } = t;
 const { sleep } = cdp;
 t.needs(site);
 if (!native || !fs.existsSync(native)) t.skip("no native program to verify with");
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-downloads-"));
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  // A page of the origin that is not the game's, to set up its storage.
-  if (name === "/blank") {
-    res.writeHead(200, { "Content-Type": "text/html" });
-    res.end("<!doctype html><title>blank</title>");
-    return;
-  }
-  const file = path.join(site, name === "/" ? "index.html" : name);
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
+// A page of the origin that is not the game's, to set up its storage.
+const server = cdp.serve(site, { pages: { "/blank": "<!doctype html><title>blank</title>" } });
 
 const ORANGE = "r > 230 && g > 115 && g < 190 && b < 100";  // the name entry's title and score
 const LABEL = "r > 230 && g > 165 && g < 230 && b < 90";     // the viewer's label
@@ -55,11 +38,8 @@ async function nameEntry() {
     (await region(0, 460, 640, 20)).mean < 0.05;
 }
 async function clickAt(selector) {
-  const c = await evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
-    .getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
-  for (const type of ["mousePressed", "mouseReleased"]) {
-    await cmd("Input.dispatchMouseEvent", { type, x: c.x, y: c.y, button: "left", buttons: 1, clickCount: 1 });
-  }
+  const b = await box(selector);
+  await click(b.x, b.y);
 }
 const fsRead = (file) => `(() => { try { return Module.FS.readFile(${JSON.stringify(file)}, { encoding: "utf8" }); }
   catch (e) { return ""; } })()`;
@@ -78,12 +58,10 @@ const storedRuns = `new Promise((resolve, reject) => {
 })`;
 
 async function main() {
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  await cdp.listen(server);
   t.start("800,600");
   const oldTab = await t.openTab(800, 600, false);
   await send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  const question = () => until("the question", () =>
-    evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
   const origin = "http://127.0.0.1:" + server.address().port;
 
   // A table any game enters at the top, stored as the build before the runs
@@ -106,7 +84,7 @@ async function main() {
   })`);
   const pageTab = await t.openTab(800, 600, false);
   await cmd("Page.navigate", { url: origin + "/" });
-  await question();
+  await untilQuestion();
   const held = await evaluate("KelvoPage.storeError");
   check(/^a tab of an earlier build/.test(held || "") && (await evaluate("document.getElementById('note').textContent")).includes(held),
     "a tab of an earlier build holding the storage: the page plays without it and says why, in its own words (" + held + ")");
@@ -114,7 +92,7 @@ async function main() {
   await evaluate("window.keptOpen.close(), true");
   t.session = pageTab.session;
   await cmd("Page.reload");
-  await question();
+  await untilQuestion();
   check((await evaluate(fsRead("/kelvo/hscores.dat"))) === table && (await evaluate("KelvoPage.storeError")) === null,
     "the page starts with the table the storage kept before it held runs");
   await clickAt("#dialog-buttons button:nth-child(2)");
@@ -184,7 +162,7 @@ async function main() {
 
   // The next visit starts with the table and the run the storage kept.
   await cmd("Page.reload");
-  await question();
+  await untilQuestion();
   const again = await evaluate(fsList("/kelvo/replays"));
   const againBytes = again.length === 1 ? await evaluate(`Array.from(Module.FS.readFile("/kelvo/replays/${again[0]}"))`) : [];
   check((await evaluate(fsRead("/kelvo/hscores.dat"))).split("\r\n")[0] === row && again.join() === kept[0] &&
