@@ -194,6 +194,8 @@ function driver(name, shots) {
   };
   t.untilQuestion = (what = "the question") =>
     t.until(what, () => t.evaluate("typeof KelvoPage === 'object' && KelvoPage.state === 'question'"));
+  // A step the wait just before it proved (a wait that times out throws).
+  t.reached = (what) => console.log("ok   " + what);
   t.check = (ok, what) => {
     console.log((ok ? "ok   " : "FAIL ") + what);
     if (!ok) t.failures++;

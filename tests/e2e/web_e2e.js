@@ -25,7 +25,7 @@ const site = path.resolve(process.argv[2] || "build-web");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : fs.mkdtempSync(path.join(os.tmpdir(), "kelvo-shots-"));
 fs.mkdirSync(shots, { recursive: true });
 const t = cdp.driver("web e2e", shots);
-const { send, cmd, openTab, evaluate, until, untilQuestion, check, shot, region, key, press, box, click } = t;
+const { send, cmd, openTab, evaluate, until, untilQuestion, check, reached, shot, region, key, press, box, click } = t;
 const { sleep } = cdp;
 t.needs(site);
 
@@ -247,7 +247,7 @@ async function phone(url) {
     "a touch shows the touch controls");
   await tap("#play-button");
   await until("play after a tap", () => evaluate("document.body.dataset.screen === 'play'"), 5000);
-  check(true, "a tap on Play leaves the start screen");
+  reached("a tap on Play leaves the start screen");
   await sleep(800);
   await shot("7-phone-upright-play");
   const layout = async () => evaluate(`(() => { const b = (id) => document.getElementById(id).getBoundingClientRect();
@@ -349,7 +349,7 @@ async function offline(url, port) {
   await load(url);
   await answerYes();
   await until("the start screen offline", () => evaluate("document.body.dataset.screen === 'start'"), 5000);
-  check(true, "with no server the second visit starts the game");
+  reached("with no server the second visit starts the game");
   await listen(server, port);
   const urls = await evaluate("caches.keys().then((k) => caches.open(k[0])).then((c) => c.keys()).then((r) => r.map((q) => q.url))");
   check(urls.length === 12 && urls.every((u) => u.startsWith(url)), "the worker keeps the page's own files alone (" + urls.length + ")");

@@ -22,7 +22,7 @@ const shots = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir
 const native = process.argv[4] ? path.resolve(process.argv[4]) : "";
 fs.mkdirSync(shots, { recursive: true });
 const t = cdp.driver("web runs e2e", shots);
-const { send, cmd, evaluate, until, untilQuestion, check, shot, region, key, press, box, click } = t;
+const { send, cmd, evaluate, until, untilQuestion, check, reached, shot, region, key, press, box, click } = t;
 const { sleep } = cdp;
 t.needs(site);
 if (!native || !fs.existsSync(native)) t.skip("no native program to verify with");
@@ -150,12 +150,12 @@ async function main() {
   await until("the run under the label", async () => (await region(0, 460, 640, 20)).mean > 0.15 &&
     (await region(0, 0, 360, 18, LABEL)).n > 150, 30000);
   await shot("2-replay-in-the-browser");
-  check(true, "the opened run plays with the viewer's label over the game");
+  reached("the opened run plays with the viewer's label over the game");
   for (let k = 0; k < 3; ++k) { await press("ArrowRight", 80); await sleep(150); }
   await until("the end of the run", async () => (await region(40, 340, 560, 50, "r < 40 && g < 40 && b > 40 && b < 90"))
     .n > 3000, 60000);
   await shot("3-replay-end-in-the-browser");
-  check(true, "the run plays to its end, where the viewer says so");
+  reached("the run plays to its end, where the viewer says so");
   await press("Enter");
   await until("the game again", async () => (await region(0, 0, 360, 18, LABEL)).n < 20, 5000);
   check((await evaluate("KelvoPage.state")) === "playing", "Return leaves the viewer and the game goes on");
