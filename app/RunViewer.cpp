@@ -1,7 +1,5 @@
 #include "app/RunViewer.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -425,9 +423,8 @@ void RunViewer::DrawMessage(bool clear) {
 }
 
 void WatchRow(Platform& base, const HighScoreTable& table, int32_t rank) {
-    const std::string file = RunFolderOf(base.highScoresFile) + "/" + RunFileName(table, rank);
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return;
+    const std::string file = KeptRunOf(base.highScoresFile, table, rank);
+    if (file.empty()) return;
     RunViewer viewer(base, file, RunRow{rank, table(rank)});
     while (viewer.Frame()) {}
 }
