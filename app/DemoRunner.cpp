@@ -17,15 +17,7 @@
 namespace kelvo {
 
 GameEnd RunToEnd(frmKelvo& game) {
-    try {
-        game.Run();
-        return {};
-    } catch (const EndProgram& end) {
-        return {end.Status(), end.Message(), end.Shown()};
-    } catch (const GameFailure& failure) {
-        // A failure before the loop, such as a question that cannot be shown.
-        return {kExitFailed, failure.what()};
-    }
+    return StepToEnd([&game] { game.Run(); }).value_or(GameEnd{});
 }
 
 namespace {
@@ -67,6 +59,21 @@ Platform PlaybackTable::On(const Platform& base) {
     return p;
 }
 
+PlayedBack::PlayedBack(const Platform& base, const demo::Demo& d, demo::PlaybackOptions options)
+    : table(d),
+      withTable(table.On(base)),
+      playback(withTable, d, std::move(options)),
+      game(playback.Get()),
+      runs(playback) {
+    playback.SetStateHash([this] { return GameStateHash(game); });
+    game.scoreRuns = &runs;
+}
+
+void PlayedBack::BeginLoop() {
+    game.Answered(game.platform.messageBox.AskYesNoCancel(frmKelvo::kQuestionTitle, frmKelvo::kQuestionText));
+    game.BeginLoop();
+}
+
 int RecordDemo(Platform& base, const std::string& file, std::string& out, std::string& err,
                std::function<void(const HighScoreTable&, int32_t)> watch, int64_t maxBytes) {
     GameEnd end;
@@ -99,15 +106,11 @@ int RecordDemo(Platform& base, const std::string& file, std::string& out, std::s
 
 int PlayDemo(Platform& base, Keyboard* viewer, const demo::Demo& d, std::string& out, std::string& err) {
     try {
-        PlaybackTable table(d);
-        Platform withTable = table.On(base);
         demo::PlaybackOptions options;
         options.viewerKeyboard = viewer;
-        demo::Playback playback(withTable, d, options);
-        frmKelvo game(playback.Get());
-        playback.SetStateHash([&game] { return GameStateHash(game); });
-        PlaybackRuns runs(playback);
-        game.scoreRuns = &runs;
+        PlayedBack run(base, d, std::move(options));
+        demo::Playback& playback = run.playback;
+        frmKelvo& game = run.game;
         const GameEnd end = RunToEnd(game);
         if (playback.StoppedByViewer()) return kExitEnded;
         CheckEnding(playback, end, GameStateHash(game));
@@ -126,20 +129,16 @@ int Timedemo(const std::string& file, const std::string& assets, std::string& ou
     TimedemoResult& r = result ? *result : local;
     try {
         const demo::Demo d = demo::Load(file);
-        PlaybackTable table(d);
         headless::HeadlessPlatform hp(assets);
-        Platform withTable = table.On(hp.Get());
         // The sounds are not heard, so neither a device nor the files are needed.
         hp.audio.requireFiles = false;
         demo::PlaybackOptions options;
         options.honourSleep = false;
         options.sound = false;
         options.onPass = std::move(onPass);
-        demo::Playback playback(withTable, d, options);
-        frmKelvo game(playback.Get());
-        playback.SetStateHash([&game] { return GameStateHash(game); });
-        PlaybackRuns runs(playback);
-        game.scoreRuns = &runs;
+        PlayedBack run(hp.Get(), d, std::move(options));
+        demo::Playback& playback = run.playback;
+        frmKelvo& game = run.game;
         const auto t0 = std::chrono::steady_clock::now();
         std::string ranOut;
         GameEnd end;

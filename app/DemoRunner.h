@@ -5,21 +5,41 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/RunKeeping.h"
+#include "base/ExitStatus.h"
+#include "base/Failure.h"
 #include "game/HighScoreTable.h"
+#include "game/frmKelvo.h"
 #include "platform/Platform.h"
 #include "platform/demo/DemoFormat.h"
+#include "platform/demo/DemoPlayback.h"
 
 namespace kelvo {
-
-class frmKelvo;
 
 struct GameEnd {
     int32_t status = 0;
     std::string message;
     bool shown = false;  // the game has shown the player a box about it
 };
+
+// A step of the game (its Run, or a turn of it) with the game's end caught:
+// how it ended, or nothing while it goes on. A playback's DemoError goes
+// through.
+template <typename Step>
+std::optional<GameEnd> StepToEnd(Step&& step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const EndProgram& end) {
+        return GameEnd{end.Status(), end.Message(), end.Shown()};
+    } catch (const GameFailure& failure) {
+        // A failure before the loop, such as a question that cannot be shown.
+        return GameEnd{kExitFailed, failure.what()};
+    }
+}
 
 // Runs the game's load handler until the game ends.
 GameEnd RunToEnd(frmKelvo& game);
@@ -39,6 +59,23 @@ public:
 private:
     TableInMemory table_;
     std::string name_;
+};
+
+// A demo's game played back on base with the table it recorded: hashed at
+// the checks, and ending where the recording kept a score's run.
+struct PlayedBack {
+    PlayedBack(const Platform& base, const demo::Demo& d, demo::PlaybackOptions options);
+    PlayedBack(const PlayedBack&) = delete;
+    PlayedBack& operator=(const PlayedBack&) = delete;
+    // The game's Run up to its loop, for a game then played a pass at a time
+    // (frmKelvo::LoopPass).
+    void BeginLoop();
+
+    PlaybackTable table;
+    Platform withTable;
+    demo::Playback playback;
+    frmKelvo game;
+    PlaybackRuns runs;
 };
 
 // --record: plays on `base` and writes the demo; prints the frames and the

@@ -2,29 +2,19 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 
 #include "app/DemoRunner.h"
-#include "app/RunKeeping.h"
 #include "game/GameStateHash.h"
 #include "game/frmKelvo.h"
-#include "platform/demo/DemoPlayback.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace kelvo {
 
 struct RunCheck::Impl {
-    Impl(const demo::Demo& d, const std::string& assets)
-        : demo(d),
-          table(d),
-          hp(assets),
-          withTable(table.On(hp.Get())),
-          playback(withTable, d, Options()),
-          game(playback.Get()),
-          runs(playback) {
+    Impl(const demo::Demo& d, const std::string& assets) : demo(d), hp(assets), run(hp.Get(), d, Options()) {
         // The sounds are not heard, so neither a device nor the files are needed.
         hp.audio.requireFiles = false;
-        game.scoreRuns = &runs;
-        playback.SetStateHash([this] { return GameStateHash(game); });
     }
 
     demo::PlaybackOptions Options() {
@@ -32,8 +22,8 @@ struct RunCheck::Impl {
         o.honourSleep = false;
         o.sound = false;
         o.onPass = [this](int64_t pass) {
-            if (game.blnGameStarted && !wasStarted) result.gameStart = pass;
-            wasStarted = game.blnGameStarted;
+            if (run.game.blnGameStarted && !wasStarted) result.gameStart = pass;
+            wasStarted = run.game.blnGameStarted;
         };
         return o;
     }
@@ -42,10 +32,10 @@ struct RunCheck::Impl {
         done = true;
         Reached();
         try {
-            playback.Finish(end.status, result.state);
+            run.playback.Finish(end.status, result.state);
             result.good = true;
             result.status = kExitEnded;
-            result.endsAtSave = runs.EndedAtSave();
+            result.endsAtSave = run.runs.EndedAtSave();
         } catch (const demo::DemoError& e) {
             Failed(e, end.message);
         }
@@ -61,7 +51,8 @@ struct RunCheck::Impl {
     }
 
     void Reached() {
-        result.passes = playback.Passes();
+        const frmKelvo& game = run.game;
+        result.passes = run.playback.Passes();
         result.score = game.g.lngScore;
         result.level = game.g.lngCurrentLevel;
         result.name = game.g.strPlayerName;
@@ -72,26 +63,20 @@ struct RunCheck::Impl {
     // then a turn of the loop.
     template <typename Turn>
     void Play(Turn turn) {
+        std::optional<GameEnd> end;
         try {
-            turn();
-        } catch (const EndProgram& end) {
-            Ended({end.Status(), end.Message(), end.Shown()});
-        } catch (const GameFailure& failure) {
-            // A failure before the loop, such as a question that cannot be shown.
-            Ended({kExitFailed, failure.what()});
+            end = StepToEnd(turn);
         } catch (const demo::DemoError& e) {
             Failed(e);
+            return;
         }
+        if (end) Ended(std::move(*end));
     }
 
     const demo::Demo& demo;
-    // The recorded table, in memory: a check keeps nothing on disk.
-    PlaybackTable table;
     headless::HeadlessPlatform hp;
-    Platform withTable;
-    demo::Playback playback;
-    frmKelvo game;
-    PlaybackRuns runs;
+    // With the recorded table, in memory: a check keeps nothing on disk.
+    PlayedBack run;
     RunResult result;
     bool started = false, done = false, wasStarted = false;
 };
@@ -104,13 +89,9 @@ bool RunCheck::Step(int64_t n) {
     Impl& m = *impl_;
     if (!m.started && !m.done) {
         m.started = true;
-        m.Play([&] {
-            m.game.Answered(
-                m.game.platform.messageBox.AskYesNoCancel(frmKelvo::kQuestionTitle, frmKelvo::kQuestionText));
-            m.game.BeginLoop();
-        });
+        m.Play([&] { m.run.BeginLoop(); });
     }
-    for (int64_t k = 0; k < n && !m.done; ++k) m.Play([&] { m.game.LoopPass(); });
+    for (int64_t k = 0; k < n && !m.done; ++k) m.Play([&] { m.run.game.LoopPass(); });
     return m.done;
 }
 
@@ -121,7 +102,7 @@ const RunResult& RunCheck::Result() const { return impl_->result; }
 double RunCheck::Progress() const {
     const int64_t total = impl_->demo.passes;
     if (impl_->done || total <= 0) return impl_->done ? 1.0 : 0.0;
-    const double p = static_cast<double>(impl_->playback.Passes()) / static_cast<double>(total);
+    const double p = static_cast<double>(impl_->run.playback.Passes()) / static_cast<double>(total);
     return p < 1 ? p : 1;
 }
 

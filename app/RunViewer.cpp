@@ -1,7 +1,5 @@
 #include "app/RunViewer.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -10,7 +8,6 @@
 
 #include "app/DemoRunner.h"
 #include "app/RunCheck.h"
-#include "app/RunKeeping.h"
 #include "base/Color.h"
 #include "base/ScreenSize.h"
 #include "game/GameStateHash.h"
@@ -49,15 +46,15 @@ std::string RowText(const tHighScore& row) { return std::to_string(row.Score) + 
 class Guest {
 public:
     // The run's game reads the bitmaps and waves of base's folder, which the
-    // device has loaded already, and the table the run recorded.
-    Guest(Platform& base, PlaybackTable& table)
+    // device has loaded already.
+    explicit Guest(Platform& base)
         : base_(base),
           display_(*this),
           audio_(*this),
           clock_(*this),
           box_(),
-          platform_(table.On(Platform{display_, base.keyboard, base.mouse, audio_, clock_, base.random, box_,
-                                      base.programFolder, base.highScoresFile})) {}
+          platform_(Platform{display_, base.keyboard, base.mouse, audio_, clock_, base.random, box_, base.programFolder,
+                             base.highScoresFile}) {}
 
     Platform& Get() { return platform_; }
     bool audible = false;  // the run's sounds are heard
@@ -151,13 +148,10 @@ struct RunViewer::Loaded {
     RunResult result;
 };
 
-// The run shown: its game on the guest platform.
+// The run shown: its game on the guest platform, with the recorded table in
+// memory, so that the player's is never touched.
 struct RunViewer::Show {
-    Show(Platform& base, const demo::Demo& d)
-        : table(d), guest(base, table), playback(guest.Get(), d, Options()), game(playback.Get()), runs(playback) {
-        game.scoreRuns = &runs;
-        playback.SetStateHash([this] { return GameStateHash(game); });
-    }
+    Show(Platform& base, const demo::Demo& d) : guest(base), run(guest.Get(), d, Options()) {}
     static demo::PlaybackOptions Options() {
         demo::PlaybackOptions o;
         o.honourSleep = true;
@@ -168,24 +162,16 @@ struct RunViewer::Show {
     template <typename Turn>
     bool Play(Turn turn) {
         try {
-            turn();
-            return true;
-        } catch (const EndProgram& e) {
-            end = GameEnd{e.Status(), e.Message(), e.Shown()};
-        } catch (const GameFailure& f) {
-            end = GameEnd{kExitFailed, f.what()};
+            end = StepToEnd(turn);
         } catch (const demo::DemoError& e) {
             failure = e.what();
+            return false;
         }
-        return false;
+        return !end;
     }
 
-    // The recorded table, in memory: the player's is never touched.
-    PlaybackTable table;
     Guest guest;
-    demo::Playback playback;
-    frmKelvo game;
-    PlaybackRuns runs;
+    PlayedBack run;
     bool started = false;
     std::optional<GameEnd> end;
     std::string failure;
@@ -209,7 +195,7 @@ RunViewer::~RunViewer() = default;
 
 int32_t RunViewer::Speed() const { return kSpeeds[speed_]; }
 
-int64_t RunViewer::Passes() const { return show_ ? show_->playback.Passes() : 0; }
+int64_t RunViewer::Passes() const { return show_ ? show_->run.playback.Passes() : 0; }
 
 void RunViewer::Keys() {
     last_ = keys_;
@@ -314,15 +300,11 @@ void RunViewer::Play() {
     Show& s = *show_;
     const int64_t gameStart = loaded_->result.gameStart;
     const auto until = Steady::now() + kFrameBudget;
-    const auto windingOn = [&] { return s.playback.Passes() < gameStart; };
+    const auto windingOn = [&] { return s.run.playback.Passes() < gameStart; };
     bool going = true;
     if (!s.started) {
         s.started = true;
-        going = s.Play([&] {
-            s.game.Answered(
-                s.game.platform.messageBox.AskYesNoCancel(frmKelvo::kQuestionTitle, frmKelvo::kQuestionText));
-            s.game.BeginLoop();
-        });
+        going = s.Play([&] { s.run.BeginLoop(); });
     }
     if (going && !paused_) {
         const int32_t speed = Speed();
@@ -331,7 +313,7 @@ void RunViewer::Play() {
             const bool fast = windingOn() || speed == 0;
             s.guest.audible = !fast && speed == 1;
             s.guest.sleeps = !fast;
-            if (!(going = s.Play([&] { s.game.LoopPass(); }))) break;
+            if (!(going = s.Play([&] { s.run.game.LoopPass(); }))) break;
             ++played;
             if (fast ? Steady::now() >= until : played >= speed) break;
         }
@@ -345,7 +327,7 @@ void RunViewer::Play() {
     std::string failure = s.failure;
     if (failure.empty() && s.end) {
         try {
-            s.playback.Finish(s.end->status, GameStateHash(s.game));
+            s.run.playback.Finish(s.end->status, GameStateHash(s.run.game));
         } catch (const demo::DemoError& e) {
             failure = e.what();
         }
@@ -353,9 +335,9 @@ void RunViewer::Play() {
     // A run ends in the pass that saves its score, which cleared the picture
     // first: the name entry as it stands then is the last picture. Drawn
     // after the ending is compared, since it reads the clock once more.
-    if (s.game.blnInputHighScore) {
+    if (s.run.game.blnInputHighScore) {
         try {
-            s.game.DrawInputHighScore();
+            s.run.game.DrawInputHighScore();
         } catch (const std::exception&) {}
     }
     message_ = !failure.empty() ? "The run went out of step here: " + Reason(failure, file_)
@@ -441,9 +423,8 @@ void RunViewer::DrawMessage(bool clear) {
 }
 
 void WatchRow(Platform& base, const HighScoreTable& table, int32_t rank) {
-    const std::string file = RunFolderOf(base.highScoresFile) + "/" + RunFileName(table, rank);
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return;
+    const std::string file = KeptRunOf(base.highScoresFile, table, rank);
+    if (file.empty()) return;
     RunViewer viewer(base, file, RunRow{rank, table(rank)});
     while (viewer.Frame()) {}
 }

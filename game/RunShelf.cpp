@@ -1,5 +1,7 @@
 #include "game/RunShelf.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -63,6 +65,12 @@ std::string RunFileName(const HighScoreTable& table, int32_t rank) {
     int32_t k = 1;
     for (int32_t i = 1; i < rank; ++i) k += SameKey(table(i), row);
     return FileName(row, k);
+}
+
+std::string KeptRunOf(const std::string& highScoresFile, const HighScoreTable& table, int32_t rank) {
+    std::string file = RunFolderOf(highScoresFile) + "/" + RunFileName(table, rank);
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? file : std::string();
 }
 
 bool IsRunFileName(std::string_view entry) {

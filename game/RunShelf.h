@@ -21,6 +21,9 @@ namespace kelvo {
 std::string RunFolderOf(const std::string& highScoresFile);
 // The file of the run of the row at rank.
 std::string RunFileName(const HighScoreTable& table, int32_t rank);
+// The path of the run the row at rank keeps beside highScoresFile; empty when
+// it keeps none.
+std::string KeptRunOf(const std::string& highScoresFile, const HighScoreTable& table, int32_t rank);
 // Whether a folder entry has the name of some row's run.
 bool IsRunFileName(std::string_view entry);
 

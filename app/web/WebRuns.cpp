@@ -62,11 +62,9 @@ struct Runs::Impl {
           folder(RunFolderOf(web.highScoresFile)),
           recorded(base, [](const std::string& line) { std::fprintf(stderr, "kelvo: %s\n", line.c_str()); }) {
         recorded.OnWatch([this](const HighScoreTable& table, int32_t rank) {
-            const std::string file = folder + "/" + RunFileName(table, rank);
-            struct stat st {};
-            if (!viewer && ::stat(file.c_str(), &st) == 0) {
-                viewer = std::make_unique<RunViewer>(base, file, RunRow{rank, table(rank)});
-            }
+            if (viewer) return;
+            const std::string file = KeptRunOf(base.highScoresFile, table, rank);
+            if (!file.empty()) viewer = std::make_unique<RunViewer>(base, file, RunRow{rank, table(rank)});
         });
     }
 
@@ -138,9 +136,7 @@ const std::string& Runs::Folder() const { return impl_->folder; }
 
 std::string Runs::RunOfRank(int rank) const {
     if (rank < 1 || rank > 10) return {};
-    const std::string file = impl_->folder + "/" + RunFileName(impl_->recorded.Game().g.HighScores, rank);
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 ? file : std::string();
+    return KeptRunOf(impl_->base.highScoresFile, impl_->recorded.Game().g.HighScores, rank);
 }
 
 bool Runs::Watch(const std::string& file) {
