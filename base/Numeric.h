@@ -136,15 +136,11 @@ Number<T>;
 // Two Int give an Int, a Lng on either side a Lng.
 template <typename A, typename B>
 using Wider = std::conditional_t<std::same_as<A, Lng> || std::same_as<B, Lng>, Lng, Int>;
-template <typename A, typename B>
-struct ResultOf {};
-template <Operand A, Operand B>
-struct ResultOf<A, B> : std::enable_if<Value<A> || Value<B>, Wider<A, B>> {};
 // The operators exist only for a checked operand with a plain or checked one.
 template <typename A, typename B>
-using Result = typename ResultOf<A, B>::type;
+concept Mixed = (Value<A> && Operand<B>) || (Operand<A> && Value<B>);
 template <typename A, typename B>
-using Refused = std::enable_if_t<(Value<A> && Foreign<B>) || (Foreign<A> && Value<B>)>;
+concept Refused = (Value<A> && Foreign<B>) || (Foreign<A> && Value<B>);
 
 template <Operand T>
 constexpr int64_t Wide(T v) {
@@ -163,25 +159,29 @@ R Fit(int64_t v, const char* what) {
 }  // namespace checked
 
 template <typename A, typename B>
-checked::Result<A, B> operator+(A a, B b) {
-    return checked::Fit<checked::Result<A, B>>(checked::Wide(a) + checked::Wide(b), "addition");
+    requires checked::Mixed<A, B>
+checked::Wider<A, B> operator+(A a, B b) {
+    return checked::Fit<checked::Wider<A, B>>(checked::Wide(a) + checked::Wide(b), "addition");
 }
 
 template <typename A, typename B>
-checked::Result<A, B> operator-(A a, B b) {
-    return checked::Fit<checked::Result<A, B>>(checked::Wide(a) - checked::Wide(b), "subtraction");
+    requires checked::Mixed<A, B>
+checked::Wider<A, B> operator-(A a, B b) {
+    return checked::Fit<checked::Wider<A, B>>(checked::Wide(a) - checked::Wide(b), "subtraction");
 }
 
 template <typename A, typename B>
-checked::Result<A, B> operator*(A a, B b) {
-    return checked::Fit<checked::Result<A, B>>(checked::Wide(a) * checked::Wide(b), "multiplication");
+    requires checked::Mixed<A, B>
+checked::Wider<A, B> operator*(A a, B b) {
+    return checked::Fit<checked::Wider<A, B>>(checked::Wide(a) * checked::Wide(b), "multiplication");
 }
 
 // Truncating toward zero, as IntDiv32; a zero divisor is a failure.
 template <typename A, typename B>
-checked::Result<A, B> operator/(A a, B b) {
+    requires checked::Mixed<A, B>
+checked::Wider<A, B> operator/(A a, B b) {
     if (checked::Wide(b) == 0) failures::DivisionByZero("division");
-    return checked::Fit<checked::Result<A, B>>(checked::Wide(a) / checked::Wide(b), "division");
+    return checked::Fit<checked::Wider<A, B>>(checked::Wide(a) / checked::Wide(b), "division");
 }
 
 template <checked::Value T>
@@ -190,12 +190,16 @@ T operator-(T a) {
 }
 
 template <typename A, typename B>
-checked::Refused<A, B> operator+(A, B) = delete;
+    requires checked::Refused<A, B>
+void operator+(A, B) = delete;
 template <typename A, typename B>
-checked::Refused<A, B> operator-(A, B) = delete;
+    requires checked::Refused<A, B>
+void operator-(A, B) = delete;
 template <typename A, typename B>
-checked::Refused<A, B> operator*(A, B) = delete;
+    requires checked::Refused<A, B>
+void operator*(A, B) = delete;
 template <typename A, typename B>
-checked::Refused<A, B> operator/(A, B) = delete;
+    requires checked::Refused<A, B>
+void operator/(A, B) = delete;
 
 }  // namespace kelvo

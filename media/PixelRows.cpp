@@ -248,10 +248,16 @@ void KeyedRowsOn(KeyedPath path, uint16_t* out, ptrdiff_t outPitch, const uint16
     KeyedRowsOf(Has(path) ? path : KeyedPath::kPortable)(out, outPitch, in, inPitch, n, h, key);
 }
 
+// A build with the portable path alone (WebAssembly) calls it directly,
+// with no pointer to load and call through for every copy.
 void KeyedRows(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int32_t n, int32_t h,
                uint16_t key) {
+#if KELVO_X86_PATHS
     static const KeyedRowsFunction chosen = KeyedRowsOf(ChosenKeyedPath());
     chosen(out, outPitch, in, inPitch, n, h, key);
+#else
+    KeyedRowsPortable(out, outPitch, in, inPitch, n, h, key);
+#endif
 }
 
 }  // namespace kelvo::pixels

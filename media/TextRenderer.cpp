@@ -329,9 +329,9 @@ public:
     struct Laid {
         const OpenFont* font = nullptr;
         uint64_t hash = 0;
-        uint64_t order = 0;           // when it was made; 0: the slot is free
-        uint32_t at = 0, length = 0;  // the text's bytes at `at`, its coverage after them
-        int32_t width = 0, height = 0, layers = 0;
+        uint64_t order = 0;             // when it was made; 0: the slot is free
+        uint32_t at = 0, length = 0;    // the text's bytes at `at`, its coverage after them
+        int32_t width = 0, layers = 0;  // its box is the font's height high
     };
     static constexpr size_t kSlots = 128;
     static constexpr uint32_t kRingBytes = 160 << 10;
@@ -353,11 +353,10 @@ public:
 
     // Keeps a layout, or does nothing for one that would take more than a
     // quarter of the ring.
-    const Laid* Keep(const OpenFont& font, std::string_view text, uint64_t hash, int32_t width, int32_t height,
-                     int32_t layers, const uint8_t* coverage) {
-        const uint64_t size =
-            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(layers);
-        const uint64_t bytes = text.size() + size;
+    const Laid* Keep(const OpenFont& font, std::string_view text, uint64_t hash, int32_t width, int32_t layers,
+                     const uint8_t* coverage) {
+        Laid laid{&font, hash, 0, 0, static_cast<uint32_t>(text.size()), width, layers};
+        const uint64_t size = Coverage(laid), bytes = text.size() + size;
         if (bytes > kRingBytes / 4) return nullptr;
         if (ring_.empty()) ring_.resize(kRingBytes);
         if (head_ + bytes > kRingBytes) head_ = 0;
@@ -369,8 +368,9 @@ public:
         for (Laid& l : slots_) {
             if (!slot || l.order < slot->order) slot = &l;
         }
-        *slot = Laid{&font, hash,   ++made_, static_cast<uint32_t>(from), static_cast<uint32_t>(text.size()),
-                     width, height, layers};
+        laid.order = ++made_;
+        laid.at = static_cast<uint32_t>(from);
+        *slot = laid;
         std::memcpy(ring_.data() + from, text.data(), text.size());
         std::memcpy(ring_.data() + from + text.size(), coverage, size);
         head_ = static_cast<uint32_t>(to);
@@ -384,7 +384,7 @@ public:
 
 private:
     static uint64_t Coverage(const Laid& l) {
-        return uint64_t{static_cast<uint32_t>(l.width)} * static_cast<uint32_t>(l.height) *
+        return uint64_t{static_cast<uint32_t>(l.width)} * static_cast<uint32_t>(l.font->height) *
                static_cast<uint32_t>(l.layers);
     }
 
@@ -449,7 +449,7 @@ void TextRenderer::Draw(Surface& target, int32_t x, int32_t y, const std::string
             }
         });
         layers = static_cast<int32_t>(out.size() / plane);
-        const LaidTexts::Laid* kept = impl_->laid.Keep(f, text, hash, w, h, layers, out.data());
+        const LaidTexts::Laid* kept = impl_->laid.Keep(f, text, hash, w, layers, out.data());
         coverage = kept ? impl_->laid.CoverageOf(*kept) : out.data();
     }
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);

@@ -93,7 +93,8 @@ void frmKelvo::CheckKeysHighScoreScreen() {
         ClickExplosion(kButtonMiddleX, kBackMiddleY);
     }
     // A screen being left shows no run.
-    const int32_t rank = click && RowAt(click->x, click->y) != 0 ? RowAt(click->x, click->y) : rankKey;
+    const int32_t row = click ? RowAt(click->x, click->y) : 0;
+    const int32_t rank = row != 0 ? row : rankKey;
     if (rank != 0 && blnHighScoreScreen && scoreRuns) scoreRuns->Watch(rank);
 }
 
