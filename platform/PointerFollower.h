@@ -34,8 +34,13 @@ public:
         Gave(c.dx, c.dy);
         return c;
     }
+    // The counts that take the game's pointer to the picture pixel under
+    // window point w, the picture shown at `shown` in the window.
+    Counts Under(Position w, const Rect& shown) { return To(PictureAt(w.x, w.y, shown, kScreenWidth, kScreenHeight)); }
     // Where the game's pointer is.
     Position At() const { return {x_, y_}; }
+    // The window point over the game's pointer, the picture shown at `shown`.
+    Position InWindow(const Rect& shown) const { return WindowAt(x_, y_, shown, kScreenWidth, kScreenHeight); }
 
 private:
     static int32_t Moved(int32_t at, int32_t counts, int32_t last) {

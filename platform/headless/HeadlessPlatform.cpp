@@ -184,9 +184,7 @@ void HeadlessMouse::WindowedChanged(bool windowed) {
     // The system pointer comes out where the game's is, as the SDL back end
     // puts it there.
     if (windowed) {
-        const Rect shown = LetterboxRect(windowW, windowH, kScreenWidth, kScreenHeight, false);
-        const Position at = follower_.At();
-        pointer_ = seen_ = WindowAt(at.x, at.y, shown, kScreenWidth, kScreenHeight);
+        pointer_ = seen_ = follower_.InWindow(Shown());
         moved_ = false;
     }
 }
@@ -218,8 +216,7 @@ MouseState HeadlessMouse::ReadState() {
     MouseState s;
     if (hold_.Windowed()) {
         if (moved_) {
-            const Rect shown = LetterboxRect(windowW, windowH, kScreenWidth, kScreenHeight, false);
-            const Counts c = follower_.To(PictureAt(seen_.x, seen_.y, shown, kScreenWidth, kScreenHeight));
+            const Counts c = follower_.Under(seen_, Shown());
             s.dx = c.dx;
             s.dy = c.dy;
             moved_ = false;

@@ -181,6 +181,8 @@ private:
     // screen away from the front, or a window with the pointer off it.
     bool Away() const;
     bool Over() const { return pointer_.x >= 0 && pointer_.y >= 0 && pointer_.x < windowW && pointer_.y < windowH; }
+    // Where the picture lies in the window, scaled to fit.
+    Rect Shown() const { return LetterboxRect(windowW, windowH, kScreenWidth, kScreenHeight, false); }
 
     PointerHold hold_;
     PointerFollower follower_;

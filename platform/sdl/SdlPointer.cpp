@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlPointer.h"
 
-#include "base/ScreenSize.h"
 #include "platform/sdl/X11Watch.h"
 
 namespace kelvo::sdl {
@@ -31,7 +30,7 @@ Counts SdlPointer::TakeMotion() {
         moved_ = false;
         Rect shown;
         if (!window_.PictureInWindow(shown)) return {};
-        return follower_.To(PictureAt(seenX_, seenY_, shown, kScreenWidth, kScreenHeight));
+        return follower_.Under({seenX_, seenY_}, shown);
     }
     if (!hold_.Held()) return {};
     follower_.Gave(x, y);
@@ -62,8 +61,7 @@ void SdlPointer::WindowModeChanged() {
     // that the game's does not jump at the first motion.
     Rect shown;
     if (hold_.Windowed() && !x11::Lost() && window_.PictureInWindow(shown)) {
-        const Position at = follower_.At();
-        const Position to = WindowAt(at.x, at.y, shown, kScreenWidth, kScreenHeight);
+        const Position to = follower_.InWindow(shown);
         SDL_WarpMouseInWindow(window_.Window(), to.x, to.y);
         seenX_ = to.x;
         seenY_ = to.y;

@@ -200,10 +200,10 @@ bool SdlWindow::MakeRenderer(int32_t w, int32_t h) {
     return texture_ != nullptr;
 }
 
-void SdlWindow::SetScaleMode(SDL_Texture* texture, int& set, SDL_ScaleMode mode) {
-    if (set == mode) return;
-    SDL_SetTextureScaleMode(texture, mode);
-    set = mode;
+void SdlWindow::SetTextureScale(SDL_ScaleMode mode) {
+    if (textureMode_ == mode) return;
+    SDL_SetTextureScaleMode(texture_.get(), mode);
+    textureMode_ = mode;
 }
 
 SDL_Texture* SdlWindow::Scaled(const Rect& shown) {
@@ -214,11 +214,11 @@ SDL_Texture* SdlWindow::Scaled(const Rect& shown) {
     // scaling by less than the picture's own size, or where the renderer
     // cannot draw into a texture, is smooth scaling.
     if (scaling == Scaling::Integer || (scaling == Scaling::Sharp && whole)) {
-        SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeNearest);
+        SetTextureScale(SDL_ScaleModeNearest);
         return texture_.get();
     }
     if (scaling == Scaling::Smooth || k == 1 || !SDL_RenderTargetSupported(renderer_.get())) {
-        SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeLinear);
+        SetTextureScale(SDL_ScaleModeLinear);
         return texture_.get();
     }
     // Sharp: nearest pixels up to k times, into a texture that is then
@@ -230,7 +230,7 @@ SDL_Texture* SdlWindow::Scaled(const Rect& shown) {
         SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
         prescaledFactor_ = k;
     }
-    SetScaleMode(texture_.get(), textureMode_, SDL_ScaleModeNearest);
+    SetTextureScale(SDL_ScaleModeNearest);
     if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0 ||
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr) != 0 ||
         SDL_SetRenderTarget(renderer_.get(), nullptr) != 0) {

@@ -77,7 +77,7 @@ private:
     bool MakeRenderer(int32_t w, int32_t h);
     // The texture to draw at `shown`, its scaling set as the settings ask.
     SDL_Texture* Scaled(const Rect& shown);
-    static void SetScaleMode(SDL_Texture* texture, int& set, SDL_ScaleMode mode);
+    void SetTextureScale(SDL_ScaleMode mode);
 
     // The pacer's side of the screen: the machine's steady clock, the upload
     // of the back buffer and the present of what was uploaded.

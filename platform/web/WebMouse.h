@@ -88,14 +88,14 @@ private:
     bool Taken() const { return acquired_ && inUse_ && (locked_ || lockRefused_ || touched_); }
     MouseState TapMotion() {
         MouseState s;
-        // The game moves its pointer twice the motion, and keeps it inside
-        // the picture.
+        // The game moves its pointer kPointerPixelsPerCount pixels a count,
+        // and keeps it inside the picture.
         if (tapStage_ == 1) {
             s.dx = s.dy = -1000;
             tapStage_ = 2;
         } else {
-            s.dx = (tapX_ + 1) / 2;
-            s.dy = (tapY_ + 1) / 2;
+            s.dx = (tapX_ + kPointerPixelsPerCount - 1) / kPointerPixelsPerCount;
+            s.dy = (tapY_ + kPointerPixelsPerCount - 1) / kPointerPixelsPerCount;
             tapStage_ = 0;
             pressed_[0] = true;
         }

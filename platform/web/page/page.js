@@ -362,6 +362,7 @@ var KelvoPage = (function () {
   };
   const held = new Map();  // a finger's pointer id -> the code it holds
   function hold(code, down) { Module.ccall("kelvo_hold_key", null, ["string", "number"], [code, down ? 1 : 0]); }
+  function type(code) { Module.ccall("kelvo_type_key", null, ["string"], [code]); }
   function releaseAll() {
     for (const code of held.values()) hold(code, false);
     held.clear();
@@ -376,7 +377,7 @@ var KelvoPage = (function () {
     button.addEventListener("pointerdown", (e) => {
       e.preventDefault();
       if (button.hasAttribute("data-typed")) {
-        Module.ccall("kelvo_type_key", null, ["string"], [button.dataset.code]);
+        type(button.dataset.code);
         return;
       }
       button.setPointerCapture(e.pointerId);
@@ -448,7 +449,7 @@ var KelvoPage = (function () {
     tapping = null;
     if (page.screen === "start" || page.screen === "scores") tap(p, false);
     else if (page.screen === "name") $("name-input").focus();
-    else if (page.screen === "over") Module.ccall("kelvo_type_key", null, ["string"], ["Enter"]);
+    else if (page.screen === "over") type("Enter");
   });
   canvas.addEventListener("pointercancel", () => { if (tapping) clearTimeout(tapping.long); tapping = null; });
   $("play-button").addEventListener("click", () => tap({ x: 0, y: 0 }, true));
@@ -458,7 +459,6 @@ var KelvoPage = (function () {
   // Backspace and Enter is typed as its key. The field holds one blank, so
   // that Backspace has something to delete and is reported.
   const nameInput = $("name-input"), kKept = " ";
-  const type = (code) => Module.ccall("kelvo_type_key", null, ["string"], [code]);
   function typeText(text) {
     for (const c of text.toUpperCase()) {
       if (c >= "A" && c <= "Z") type("Key" + c);
