@@ -11,12 +11,27 @@ void ReadWaveFile(const std::string& path, std::string& room) {
     if (room.empty()) throw GameFailure("cannot read wave file " + path + ": the file is empty");
 }
 
-void ReadCheckedWave(const std::string& path, std::string& room) {
-    ReadWaveFile(path, room);
-    const std::vector<uint8_t> bytes(room.begin(), room.end());
+namespace {
+
+WaveSamples CheckedSamples(const std::string& path, const std::string& file) {
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
     WaveSamples wave;
     std::string why;
     if (!ParseWave(bytes, &wave, &why)) throw GameFailure("damaged wave file " + path + ": " + why);
+    return wave;
+}
+
+}  // namespace
+
+void ReadCheckedWave(const std::string& path, std::string& room) {
+    ReadWaveFile(path, room);
+    CheckedSamples(path, room);
+}
+
+WaveSamples ReadWaveSamples(const std::string& path) {
+    std::string file;
+    ReadWaveFile(path, file);
+    return CheckedSamples(path, file);
 }
 
 }  // namespace kelvo

@@ -90,4 +90,8 @@ inline bool ParseWave(const std::vector<uint8_t>& b, WaveSamples* out, std::stri
     return true;
 }
 
+// The wave file at path, read and parsed, for a device that plays the
+// samples themselves; fails as ReadCheckedWave does.
+WaveSamples ReadWaveSamples(const std::string& path);
+
 }  // namespace kelvo

@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include <vector>
-
 #include "media/WaveFile.h"
 
 namespace kelvo::web {
@@ -80,12 +78,7 @@ void WebAudio::Close() {
 }
 
 int WebAudio::Decode(const std::string& path) {
-    std::string file;
-    ReadWaveFile(path, file);
-    const std::vector<uint8_t> bytes(file.begin(), file.end());
-    WaveSamples wave;
-    std::string why;
-    if (!ParseWave(bytes, &wave, &why)) throw GameFailure("damaged wave file " + path + ": " + why);
+    const WaveSamples wave = ReadWaveSamples(path);
     const int id = static_cast<int>(ids_.size());
     const int frames = static_cast<int>(wave.samples[0].size());
     kelvo_audio_load(id, wave.channels, frames, wave.rate, wave.samples[0].data(),
